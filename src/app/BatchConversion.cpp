@@ -1,0 +1,54 @@
+#include "app/BatchConversion.h"
+
+#include "app/PortraitApp.h"
+#include "app/WritePortrait.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cstdio>
+
+wxString BatchOutputPath(const wxString& input)
+{
+    // Only the host's own separators split the path: on Linux a backslash is
+    // an ordinary character of a file name.
+    const size_t cut = input.find_last_of(wxFileName::GetPathSeparators());
+    wxString dir;
+    wxString name;
+    if (cut == wxString::npos)
+    {
+        dir = ".";
+        name = input;
+    }
+    else
+    {
+        // A picture in the root keeps the root as its folder.
+        dir = input.Left(cut == 0 ? 1 : cut);
+        name = input.Mid(cut + 1);
+    }
+
+    const int dot = name.Find('.', true);
+    const wxString base = dot == wxNOT_FOUND ? name : name.Left(dot);
+    return dir + "/" + base + ".mug";
+}
+
+void PortraitApp::RunBatchConversion(const wxString& input)
+{
+    // Toolkit complaints (a missing file, an unknown format) would otherwise
+    // open a log window; a batch run has nobody to read them.
+    wxLog::DontCreateOnDemand();
+    m_batchMode = true;
+    if (!std::freopen("error.log", "w", stderr))
+    {
+        // Errors of this run are lost; the conversion itself goes on.
+    }
+
+    wxImage image;
+    if (!image.LoadFile(input, wxBITMAP_TYPE_ANY))
+    {
+        ReportError("Couldn't load image");
+        return;
+    }
+    WritePortrait(image, 0, 0, BatchOutputPath(input));
+}

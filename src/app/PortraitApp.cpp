@@ -1,0 +1,84 @@
+#include "app/PortraitApp.h"
+
+#include "app/FatalExit.h"
+#include "formats/SpriteImageHandler.h"
+
+#include <wx/image.h>
+#include <wx/imagjpeg.h>
+#include <wx/imaggif.h>
+#include <wx/imagpcx.h>
+#include <wx/imagpng.h>
+#include <wx/imagpnm.h>
+#include <wx/imagtiff.h>
+#include <wx/imagxpm.h>
+
+#include <cstdio>
+
+wxIMPLEMENT_APP_NO_MAIN(PortraitApp);
+
+bool IsBatchCommandLine(int argc)
+{
+    return argc == 2;
+}
+
+void RegisterImageHandlers()
+{
+    if (wxImage::FindHandler("KZT file"))
+        return;
+    // Named one by one rather than through the toolkit's catch-all: that one
+    // also brings TGA, ICO and IFF probes, and the TGA probe can claim a
+    // sprite file before the sprite handler is asked. BMP is always first.
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxTIFFHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+    wxImage::AddHandler(new wxPNMHandler);
+    wxImage::AddHandler(new wxPCXHandler);
+    wxImage::AddHandler(new wxXPMHandler);
+    wxImage::AddHandler(new SpriteImageHandler);
+}
+
+PortraitApp::PortraitApp()
+    : m_batchMode(false), m_windowingStarted(false)
+{
+}
+
+PortraitApp::~PortraitApp() = default;
+
+bool PortraitApp::Initialize(int& argc, wxChar** argv)
+{
+    if (IsBatchCommandLine(argc))
+        return wxAppConsole::Initialize(argc, argv);
+    m_windowingStarted = wxApp::Initialize(argc, argv);
+    return m_windowingStarted;
+}
+
+void PortraitApp::CleanUp()
+{
+    if (m_windowingStarted)
+        wxApp::CleanUp();
+    else
+        wxAppConsole::CleanUp();
+}
+
+bool PortraitApp::OnInit()
+{
+    m_batchMode = false;
+    RegisterImageHandlers();
+    if (!IsBatchCommandLine(argc))
+        return StartInteractive();
+    RunBatchConversion(argv[1]);
+    // The toolkit ends the process with its start-up failure status.
+    return false;
+}
+
+void PortraitApp::ReportError(const wxString& message)
+{
+    if (m_batchMode)
+    {
+        std::fputs(message.mb_str(), stderr);
+        ExitMainLoop();
+        return;
+    }
+    ShowFatalErrorAndExit(wxString::Format("%s: %s", GetAppName(), message));
+}

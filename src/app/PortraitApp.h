@@ -1,0 +1,46 @@
+// The application object: start-up in both modes and the one error path.
+#ifndef LUMBRAKE_APP_PORTRAITAPP_H
+#define LUMBRAKE_APP_PORTRAITAPP_H
+
+#include <wx/app.h>
+#include <wx/string.h>
+
+class PortraitApp : public wxApp
+{
+public:
+    PortraitApp();
+    ~PortraitApp() override;
+
+    bool Initialize(int& argc, wxChar** argv) override;
+    void CleanUp() override;
+    bool OnInit() override;
+
+    // Batch mode: appends the text to "error.log" and returns. Interactive
+    // mode: shows it with the application name and ends the process.
+    void ReportError(const wxString& message);
+
+    wxString m_gameDir;
+    wxString m_lastLogin;
+    bool m_batchMode;
+
+private:
+    void RunBatchConversion(const wxString& input);
+    bool StartInteractive();
+
+    // A batch run must work where no display exists, so it never brings up
+    // the windowing system at all.
+    bool m_windowingStarted;
+};
+
+wxDECLARE_APP(PortraitApp);
+// Made by the toolkit's application macro; the program's own entry point
+// names it so that the linker keeps the application object.
+wxAppConsole* wxCreateApp();
+
+// Exactly one argument after the program's path asks for a batch run.
+bool IsBatchCommandLine(int argc);
+
+// Registers the picture readers in the order detection asks them.
+void RegisterImageHandlers();
+
+#endif

@@ -1,0 +1,11 @@
+#ifndef LUMBRAKE_APP_WRITEPORTRAIT_H
+#define LUMBRAKE_APP_WRITEPORTRAIT_H
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+// Saves the portrait of the box at (x, y) in source to path and reports a
+// failure through the application's error path.
+void WritePortrait(const wxImage& source, int x, int y, const wxString& path);
+
+#endif

@@ -1,0 +1,34 @@
+// Where a batch run puts the portrait of a picture.
+#include "app/BatchConversion.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct NamingCase
+{
+    const char* input;
+    const char* output;
+};
+
+const NamingCase NAMING_CASES[] = {
+    {"pic.png", "./pic.mug"},
+    {"shots/a.b.png", "shots/a.b.mug"},            // only the last dot ends the base name
+    {"shots/portrait", "shots/portrait.mug"},      // no dot: the whole name
+    {"v1.2/face", "v1.2/face.mug"},                // a dot in a folder name does not count
+    {"/pic.png", "//pic.mug"},                     // the root stays the folder
+    {"/home/me/my pics/Bild ü.png", "/home/me/my pics/Bild ü.mug"},
+    {"dir/.hidden", "dir/.mug"},
+    {"a\\b.png", "./a\\b.mug"},                    // a backslash is part of a Linux name
+    {"dir/", "dir/.mug"},
+};
+
+TEST(BatchOutputPath, NamesThePortraitBesideThePicture)
+{
+    for (const NamingCase& c : NAMING_CASES)
+        EXPECT_EQ(BatchOutputPath(wxString::FromUTF8(c.input)), wxString::FromUTF8(c.output))
+            << "input: " << c.input;
+}
+
+} // namespace

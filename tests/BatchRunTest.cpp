@@ -1,0 +1,310 @@
+// The real executable, given one picture, with no display anywhere.
+#include "RunProgram.h"
+#include "TempDir.h"
+#include "TestPictures.h"
+
+#include <gtest/gtest.h>
+#include <wx/palette.h>
+#include <wx/quantize.h>
+
+#include <png.h>
+#include <sys/stat.h>
+
+namespace
+{
+
+const int STARTUP_FAILURE_STATUS = 255;
+
+RunOptions NoDisplay(const std::string& workingDir)
+{
+    RunOptions options;
+    options.workingDir = workingDir;
+    options.environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                           {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+    return options;
+}
+
+RunResult Convert(const TempDir& dir, const std::string& argument, long fileSizeLimit = 0)
+{
+    RunOptions options = NoDisplay(dir.Path());
+    options.fileSizeLimit = fileSizeLimit;
+    return RunProgram(LumbrakeExecutable(), {argument}, options);
+}
+
+std::string ErrorLog(const TempDir& dir)
+{
+    const Bytes log = ReadBytes(dir / "error.log");
+    return std::string(log.begin(), log.end());
+}
+
+// Every batch run ends the same way: start-up failure status, nothing on the
+// terminal, and an error.log holding exactly the run's error text.
+void ExpectBatchEnding(const RunResult& run, const TempDir& dir, const std::string& errors)
+{
+    EXPECT_TRUE(run.exited) << "killed by signal " << run.signal;
+    EXPECT_EQ(run.exitStatus, STARTUP_FAILURE_STATUS);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(FileExists(dir / "error.log"));
+    EXPECT_EQ(ErrorLog(dir), errors);
+}
+
+struct FormatCase
+{
+    const char* name;
+    const char* file;
+    Bytes (*make)();
+};
+
+// Names the case in test output.
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Bytes Saved(wxBitmapType type, int width = 60, int height = 70)
+{
+    return EncodeWithToolkit(MakeGradient(width, height), type);
+}
+
+Bytes FewColours(wxBitmapType type)
+{
+    // GIF and 8-bit PCX hold at most 256 colours.
+    wxImage image = MakeGradient(60, 70);
+    for (int i = 0; i < 60 * 70 * 3; ++i)
+        image.GetData()[i] &= 0xE0;
+    if (type == wxBITMAP_TYPE_GIF)
+    {
+        // The GIF writer wants the palette spelled out.
+        wxPalette* palette = nullptr;
+        wxImage indexed;
+        if (!wxQuantize::Quantize(image, indexed, &palette, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
+            return {};
+        indexed.SetPalette(*palette);
+        delete palette;
+        return EncodeWithToolkit(indexed, type);
+    }
+    return EncodeWithToolkit(image, type);
+}
+
+Bytes Sprite()
+{
+    Bytes pixels(64 * 64);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (i / 64 + i % 64) & 0xFF;
+    return MakeSprite({1, 0, 0, 0, 64, 64, 12, pixels});
+}
+
+Bytes CutTo(Bytes bytes, size_t length)
+{
+    bytes.resize(length);
+    return bytes;
+}
+
+const FormatCase FORMAT_CASES[] = {
+    {"bmp", "pic.bmp", [] { return Saved(wxBITMAP_TYPE_BMP); }},
+    {"png", "pic.png", [] { return Saved(wxBITMAP_TYPE_PNG); }},
+    {"jpeg", "pic.jpg", [] { return Saved(wxBITMAP_TYPE_JPEG); }},
+    {"gif", "pic.gif", [] { return FewColours(wxBITMAP_TYPE_GIF); }},
+    {"tiff", "pic.tif", [] { return Saved(wxBITMAP_TYPE_TIFF); }},
+    {"pcx", "pic.pcx", [] { return FewColours(wxBITMAP_TYPE_PCX); }},
+    {"pnm", "pic.pnm", [] { return Saved(wxBITMAP_TYPE_PNM); }},
+    {"xpm", "pic.xpm", [] { return FewColours(wxBITMAP_TYPE_XPM); }},
+    {"sprite", "pic.kzt", Sprite},
+    // Content decides, not the name.
+    {"png_named_kzt", "pic.kzt", [] { return Saved(wxBITMAP_TYPE_PNG); }},
+    {"sprite_named_png", "pic.png", Sprite},
+    {"smaller_than_box", "pic.png", [] { return Saved(wxBITMAP_TYPE_PNG, 30, 40); }},
+    {"one_pixel", "pic.png", [] { return Saved(wxBITMAP_TYPE_PNG, 1, 1); }},
+};
+
+class BatchFormatTest : public testing::TestWithParam<FormatCase>
+{
+};
+
+TEST_P(BatchFormatTest, WritesPortraitOfTheTopLeftCorner)
+{
+    const FormatCase& c = GetParam();
+    TempDir dir;
+    const Bytes picture = c.make();
+    ASSERT_FALSE(picture.empty());
+    WriteBytes(dir / c.file, picture);
+
+    const RunResult run = Convert(dir, c.file);
+    ExpectBatchEnding(run, dir, "");
+    // Exactly what the toolkit's encoder makes of the corner worked out here
+    // from the decoded picture.
+    const wxImage decoded = DecodeWithToolkit(picture);
+    ASSERT_TRUE(decoded.IsOk());
+    EXPECT_EQ(ReadBytes(dir / "pic.mug"), ExpectedPortrait(decoded));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, BatchFormatTest, testing::ValuesIn(FORMAT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PngCase
+{
+    const char* name;
+    PngLayout layout;
+};
+
+// Names the case in test output.
+void PrintTo(const PngCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const PngCase PNG_CASES[] = {
+    {"grey1", {PNG_COLOR_TYPE_GRAY, 1, false, 61, 57}},
+    {"grey2", {PNG_COLOR_TYPE_GRAY, 2, false, 61, 57}},
+    {"grey4", {PNG_COLOR_TYPE_GRAY, 4, false, 61, 57}},
+    {"grey8", {PNG_COLOR_TYPE_GRAY, 8, false, 61, 57}},
+    {"grey16", {PNG_COLOR_TYPE_GRAY, 16, false, 61, 57}},
+    {"grey_alpha8", {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, 61, 57}},
+    {"grey_alpha16", {PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, 61, 57}},
+    {"rgb8", {PNG_COLOR_TYPE_RGB, 8, false, 61, 57}},
+    {"rgb16", {PNG_COLOR_TYPE_RGB, 16, false, 61, 57}},
+    {"rgba8", {PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 61, 57}},
+    {"rgba16", {PNG_COLOR_TYPE_RGB_ALPHA, 16, false, 61, 57}},
+    {"palette1", {PNG_COLOR_TYPE_PALETTE, 1, false, 61, 57}},
+    {"palette2", {PNG_COLOR_TYPE_PALETTE, 2, false, 61, 57}},
+    {"palette4", {PNG_COLOR_TYPE_PALETTE, 4, false, 61, 57}},
+    {"palette8", {PNG_COLOR_TYPE_PALETTE, 8, false, 61, 57}},
+    {"interlaced_rgb8", {PNG_COLOR_TYPE_RGB, 8, true, 61, 57}},
+    {"interlaced_grey2", {PNG_COLOR_TYPE_GRAY, 2, true, 61, 57}},
+    {"interlaced_palette4", {PNG_COLOR_TYPE_PALETTE, 4, true, 30, 20}},
+    {"interlaced_rgba16", {PNG_COLOR_TYPE_RGB_ALPHA, 16, true, 5, 3}},
+};
+
+class BatchPngTest : public testing::TestWithParam<PngCase>
+{
+};
+
+TEST_P(BatchPngTest, ConvertsEveryColourTypeAndDepth)
+{
+    TempDir dir;
+    const Bytes picture = MakePng(GetParam().layout);
+    ASSERT_FALSE(picture.empty());
+    WriteBytes(dir / "pic.png", picture);
+
+    ExpectBatchEnding(Convert(dir, "pic.png"), dir, "");
+    const wxImage decoded = DecodeWithToolkit(picture);
+    ASSERT_TRUE(decoded.IsOk());
+    EXPECT_EQ(ReadBytes(dir / "pic.mug"), ExpectedPortrait(decoded));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BatchPngTest, testing::ValuesIn(PNG_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct NamingCase
+{
+    const char* folder; // made inside the test folder, "" for none
+    const char* input;  // argument, relative to the test folder
+    const char* output; // where the portrait must appear
+};
+
+const NamingCase NAMING_CASES[] = {
+    {"", "pic.png", "pic.mug"},
+    {"shots", "shots/a.b.png", "shots/a.b.mug"},
+    {"shots", "shots/portrait", "shots/portrait.mug"},
+    {"v1.2", "v1.2/face", "v1.2/face.mug"},
+    {"my pics", "my pics/Bild ü 1.png", "my pics/Bild ü 1.mug"},
+    {"Ordner ä", "Ordner ä/größe.x.png", "Ordner ä/größe.x.mug"},
+};
+
+TEST(BatchRun, NamesThePortraitAfterThePicture)
+{
+    const Bytes picture = Saved(wxBITMAP_TYPE_PNG);
+    for (const NamingCase& c : NAMING_CASES)
+    {
+        TempDir dir;
+        if (*c.folder)
+            ASSERT_EQ(mkdir((dir / c.folder).c_str(), 0755), 0);
+        WriteBytes(dir / c.input, picture);
+
+        ExpectBatchEnding(Convert(dir, c.input), dir, "");
+        EXPECT_EQ(ReadBytes(dir / c.output), ExpectedPortrait(DecodeWithToolkit(picture)))
+            << "input: " << c.input;
+    }
+}
+
+TEST(BatchRun, AbsolutePathWritesBesideThePictureNotInTheWorkingFolder)
+{
+    TempDir work, pictures;
+    WriteBytes(pictures / "p.png", Saved(wxBITMAP_TYPE_PNG));
+    ExpectBatchEnding(Convert(work, pictures / "p.png"), work, "");
+    EXPECT_TRUE(FileExists(pictures / "p.mug"));
+    EXPECT_EQ(ListFolder(work.Path()), std::vector<std::string>{"error.log"});
+}
+
+TEST(BatchRun, UnloadablePicturesAreLoggedAndWriteNothing)
+{
+    const std::pair<const char*, Bytes> cases[] = {
+        {"missing.png", {}},
+        {"text.png", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}},
+        {"empty.png", Bytes{}},
+        {"cut.png", CutTo(Saved(wxBITMAP_TYPE_PNG), 40)},
+        {"two_entries.kzt", MakeSprite({2, 0, 0, 0, 4, 4, 12, Bytes(16, 1)})},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir dir;
+        if (std::string(c.first) != "missing.png")
+            WriteBytes(dir / c.first, c.second);
+        ExpectBatchEnding(Convert(dir, c.first), dir, "Couldn't load image");
+        const std::string base = std::string(c.first).substr(0, std::string(c.first).rfind('.'));
+        EXPECT_FALSE(FileExists(dir / (base + ".mug"))) << c.first;
+    }
+}
+
+TEST(BatchRun, ReplacesAnExistingPortraitAndEmptiesAnOldErrorLog)
+{
+    TempDir dir;
+    WriteBytes(dir / "pic.png", Saved(wxBITMAP_TYPE_PNG));
+    WriteBytes(dir / "pic.mug", Bytes(50000, 0x11));
+    WriteBytes(dir / "error.log", Bytes{'o', 'l', 'd'});
+
+    ExpectBatchEnding(Convert(dir, "pic.png"), dir, "");
+    EXPECT_EQ(ReadBytes(dir / "pic.mug"), ExpectedPortrait(DecodeWithToolkit(Saved(wxBITMAP_TYPE_PNG))));
+}
+
+TEST(BatchRun, OutputThatCannotBeCreatedIsReported)
+{
+    TempDir dir;
+    WriteBytes(dir / "pic.png", Saved(wxBITMAP_TYPE_PNG));
+    // The portrait's name is taken by a folder.
+    ASSERT_EQ(mkdir((dir / "pic.mug").c_str(), 0755), 0);
+
+    ExpectBatchEnding(Convert(dir, "pic.png"), dir, "Couldn't open output file");
+    EXPECT_TRUE(ListFolder(dir / "pic.mug").empty());
+    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"error.log", "pic.mug", "pic.png"}));
+}
+
+TEST(BatchRun, DiskFullDuringWriteKeepsTheOldPortrait)
+{
+    TempDir dir;
+    // Noise compresses badly, so the portrait is well past the limit.
+    wxImage noisy(48, 56, false);
+    for (int i = 0; i < 48 * 56 * 3; ++i)
+        noisy.GetData()[i] = (i * 2654435761u) >> 24;
+    WriteBytes(dir / "pic.png", EncodeWithToolkit(noisy, wxBITMAP_TYPE_PNG));
+    const Bytes oldPortrait(700, 0x42);
+    WriteBytes(dir / "pic.mug", oldPortrait);
+
+    ExpectBatchEnding(Convert(dir, "pic.png", 1024), dir, "Couldn't write output file");
+    EXPECT_EQ(ReadBytes(dir / "pic.mug"), oldPortrait);
+    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"error.log", "pic.mug", "pic.png"}));
+}
+
+TEST(BatchRun, TwoArgumentsAreNotABatchRun)
+{
+    TempDir dir;
+    WriteBytes(dir / "pic.png", Saved(wxBITMAP_TYPE_PNG));
+    const RunResult run = RunProgram(LumbrakeExecutable(), {"pic.png", "pic.png"}, NoDisplay(dir.Path()));
+    EXPECT_TRUE(run.exited);
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_FALSE(FileExists(dir / "error.log"));
+    EXPECT_FALSE(FileExists(dir / "pic.mug"));
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// Cropping and writing portrait files, in-process.
+#include "formats/PortraitFile.h"
+
+#include "TempDir.h"
+#include "TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+struct CropCase
+{
+    const char* name;
+    int width, height; // source picture
+    int x, y;          // box corner
+};
+
+// Names the case in test output.
+void PrintTo(const CropCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CropCase CROP_CASES[] = {
+    {"exact_size_at_origin", 48, 56, 0, 0},
+    {"smaller_picture_padded_black", 30, 40, 0, 0},
+    {"bottom_right_corner", 200, 150, 152, 94},
+    {"box_reaching_past_both_edges", 200, 150, 180, 120},
+    {"box_entirely_outside", 10, 10, 20, 20},
+    {"one_pixel_picture", 1, 1, 0, 0},
+};
+
+class CropTest : public testing::TestWithParam<CropCase>
+{
+};
+
+TEST_P(CropTest, CopiesTheAreaUnderTheBoxAndBlackBeyondThePicture)
+{
+    const CropCase& c = GetParam();
+    const wxImage source = MakeGradient(c.width, c.height);
+    const wxImage crop = CropPortrait(source, c.x, c.y);
+    ASSERT_EQ(crop.GetWidth(), 48);
+    ASSERT_EQ(crop.GetHeight(), 56);
+    const wxImage expected = ExpectedCorner(source, c.x, c.y);
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 48; ++x)
+        {
+            ASSERT_EQ(crop.GetRed(x, y), expected.GetRed(x, y)) << x << "," << y;
+            ASSERT_EQ(crop.GetGreen(x, y), expected.GetGreen(x, y)) << x << "," << y;
+            ASSERT_EQ(crop.GetBlue(x, y), expected.GetBlue(x, y)) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, CropTest, testing::ValuesIn(CROP_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Finds the payload of the first marker of the given type in a JPEG stream.
+const unsigned char* FindMarker(const Bytes& jpeg, unsigned char marker)
+{
+    for (size_t i = 2; i + 4 < jpeg.size();)
+    {
+        if (jpeg[i] != 0xFF)
+            return nullptr;
+        const size_t length = (jpeg[i + 2] << 8) | jpeg[i + 3];
+        if (jpeg[i + 1] == marker)
+            return &jpeg[i + 4];
+        i += 2 + length;
+    }
+    return nullptr;
+}
+
+TEST(WritePortraitFile, WritesTagThenBaselineJpegWithLibraryDefaults)
+{
+    TempDir dir;
+    const std::string path = dir / "player01.mug";
+    const wxImage source = MakeGradient(100, 80);
+    ASSERT_EQ(WritePortraitFile(source, 10, 5, path), PortraitWriteResult::OK);
+
+    const Bytes file = ReadBytes(path);
+    ASSERT_GT(file.size(), 8u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 6), (Bytes{0x4D, 0x55, 0x47, 0x00, 0xFF, 0xD8}));
+    EXPECT_EQ(Bytes(file.end() - 2, file.end()), (Bytes{0xFF, 0xD9})) << "nothing follows the JPEG";
+
+    const Bytes jpeg(file.begin() + 4, file.end());
+    // Baseline frame: 8-bit, 56 rows, 48 columns, three components, the
+    // first sampled 2x2 (chroma halved both ways).
+    const unsigned char* frame = FindMarker(jpeg, 0xC0);
+    ASSERT_NE(frame, nullptr) << "not a baseline JPEG";
+    EXPECT_EQ(frame[0], 8);
+    EXPECT_EQ((frame[1] << 8) | frame[2], 56);
+    EXPECT_EQ((frame[3] << 8) | frame[4], 48);
+    EXPECT_EQ(frame[5], 3);
+    EXPECT_EQ(frame[7], 0x22);
+    // Quality 75 scales the standard luminance table's first entry, 16, to 8.
+    const unsigned char* tables = FindMarker(jpeg, 0xDB);
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(tables[1], 8);
+
+    const wxImage decoded = DecodePortrait(file);
+    ASSERT_TRUE(decoded.IsOk());
+    const wxImage expected = ExpectedCorner(source, 10, 5);
+    long totalError = 0;
+    for (int i = 0; i < 48 * 56 * 3; ++i)
+        totalError += std::abs(int(decoded.GetData()[i]) - int(expected.GetData()[i]));
+    EXPECT_LT(double(totalError) / (48 * 56 * 3), 3.0) << "decoded portrait is not the area under the box";
+}
+
+TEST(WritePortraitFile, ReplacesAnOlderLongerFileCompletely)
+{
+    TempDir dir;
+    const std::string path = dir / "player01.mug";
+    WriteBytes(path, Bytes(100000, 0x5A));
+    const wxImage source = MakeGradient(60, 60);
+    ASSERT_EQ(WritePortraitFile(source, 0, 0, path), PortraitWriteResult::OK);
+    EXPECT_EQ(ReadBytes(path), ExpectedPortrait(source));
+    EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"player01.mug"});
+}
+
+TEST(WritePortraitFile, NewFileGetsTheUsualPermissions)
+{
+    TempDir dir;
+    const std::string path = dir / "player01.mug";
+    const mode_t mask = umask(022);
+    ASSERT_EQ(WritePortraitFile(MakeGradient(48, 56), 0, 0, path), PortraitWriteResult::OK);
+    umask(mask);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+struct UnopenableCase
+{
+    const char* name;
+    const char* target; // relative to the test folder
+};
+
+// Names the case in test output.
+void PrintTo(const UnopenableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const UnopenableCase UNOPENABLE_CASES[] = {
+    {"missing_folder", "no-such-folder/p.mug"},
+    {"folder_part_is_a_file", "plain-file/p.mug"},
+    {"target_is_a_folder", "a-folder"},
+};
+
+class UnopenableTargetTest : public testing::TestWithParam<UnopenableCase>
+{
+};
+
+TEST_P(UnopenableTargetTest, ReportsOpenFailureAndLeavesNothingBehind)
+{
+    TempDir dir;
+    WriteBytes(dir / "plain-file", Bytes{1, 2, 3});
+    ASSERT_EQ(mkdir((dir / "a-folder").c_str(), 0755), 0);
+    const auto before = ListFolder(dir.Path());
+
+    EXPECT_EQ(WritePortraitFile(MakeGradient(48, 56), 0, 0, dir / GetParam().target),
+              PortraitWriteResult::OPEN_FAILED);
+    EXPECT_EQ(ListFolder(dir.Path()), before);
+    EXPECT_EQ(ReadBytes(dir / "plain-file"), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(ListFolder(dir / "a-folder").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, UnopenableTargetTest, testing::ValuesIn(UNOPENABLE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "RunProgram.h"
+
+#include "TempDir.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+
+std::vector<std::string> BuildEnvironment(const std::map<std::string, std::string>& changes)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry)
+    {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (!changes.count(name))
+            env.push_back(text);
+    }
+    for (const auto& change : changes)
+        if (!change.second.empty())
+            env.push_back(change.first + "=" + change.second);
+    return env;
+}
+
+std::string ReadText(const std::string& path)
+{
+    const auto bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const RunOptions& options)
+{
+    TempDir capture;
+    const std::string outPath = capture / "stdout";
+    const std::string errPath = capture / "stderr";
+
+    std::vector<std::string> env = BuildEnvironment(options.environment);
+    std::vector<char*> envp;
+    for (auto& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings = {program};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : argStrings)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0)
+            _exit(126);
+        if (options.fileSizeLimit > 0)
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = {rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+
+    RunResult result;
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return result;
+    result.exited = WIFEXITED(status);
+    result.exitStatus = result.exited ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.out = ReadText(outPath);
+    result.err = ReadText(errPath);
+    return result;
+}
+
+std::string LumbrakeExecutable()
+{
+    const char* path = std::getenv("LUMBRAKE_EXE");
+    return path ? path : "";
+}

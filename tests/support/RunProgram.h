@@ -1,0 +1,34 @@
+// Runs a program as a user would start it, and reports how it ended.
+#ifndef LUMBRAKE_TESTS_RUNPROGRAM_H
+#define LUMBRAKE_TESTS_RUNPROGRAM_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct RunOptions
+{
+    std::string workingDir;
+    // Variables to set; an empty value removes the variable.
+    std::map<std::string, std::string> environment;
+    // Largest file the program may write, in bytes (0: no limit). Writes past
+    // it fail with EFBIG instead of killing the process.
+    long fileSizeLimit = 0;
+};
+
+struct RunResult
+{
+    bool exited = false;
+    int exitStatus = -1;
+    int signal = 0;
+    std::string out; // what it printed on standard output
+    std::string err; // and on standard error
+};
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const RunOptions& options);
+
+// The program under test, as the build names it.
+std::string LumbrakeExecutable();
+
+#endif

@@ -1,0 +1,179 @@
+#include "TestPictures.h"
+
+#include <wx/mstream.h>
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+wxImage MakeGradient(int width, int height)
+{
+    wxImage image(width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, (x * 4 + 20) & 0xFF, (y * 3 + 40) & 0xFF, ((x + y) * 2) & 0xFF);
+    return image;
+}
+
+Bytes EncodeWithToolkit(const wxImage& image, wxBitmapType type)
+{
+    wxMemoryOutputStream out;
+    if (!image.SaveFile(out, type))
+        return {};
+    Bytes bytes(out.GetLength());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+wxImage DecodeWithToolkit(const Bytes& bytes, wxBitmapType type)
+{
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    wxImage image;
+    image.LoadFile(in, type);
+    return image;
+}
+
+namespace
+{
+
+void AppendToBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// One sample of the gradient at the given depth.
+unsigned Sample(int x, int y, int channel, int bitDepth)
+{
+    const unsigned value8 = (x * 4 + 20 + channel * 50 + y * (channel + 1) * 3) & 0xFF;
+    if (bitDepth == 16)
+        return value8 * 257 ^ ((x + y) & 0x7F); // low byte differs from high
+    return value8 >> (8 - bitDepth);
+}
+
+} // namespace
+
+Bytes MakePng(const PngLayout& layout)
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendToBytes, nullptr);
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+
+    int channels = 1;
+    switch (layout.colourType)
+    {
+    case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 2; break;
+    case PNG_COLOR_TYPE_RGB: channels = 3; break;
+    case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4; break;
+    default: break;
+    }
+    if (layout.colourType == PNG_COLOR_TYPE_PALETTE)
+    {
+        png_color palette[256];
+        for (int i = 0; i < 256; ++i)
+            palette[i] = {png_byte(i), png_byte(255 - i), png_byte(i * 7)};
+        png_set_PLTE(png, info, palette, 1 << layout.bitDepth);
+    }
+    png_write_info(png, info);
+
+    const int bitsPerPixel = channels * layout.bitDepth;
+    const size_t rowBytes = (size_t(layout.width) * bitsPerPixel + 7) / 8;
+    std::vector<Bytes> rows(layout.height, Bytes(rowBytes, 0));
+    std::vector<png_bytep> rowPointers;
+    for (int y = 0; y < layout.height; ++y)
+    {
+        Bytes& row = rows[y];
+        for (int x = 0; x < layout.width; ++x)
+            for (int c = 0; c < channels; ++c)
+            {
+                const unsigned v = Sample(x, y, c, layout.bitDepth);
+                const size_t bit = (size_t(x) * channels + c) * layout.bitDepth;
+                if (layout.bitDepth == 16)
+                {
+                    row[bit / 8] = png_byte(v >> 8);
+                    row[bit / 8 + 1] = png_byte(v);
+                }
+                else if (layout.bitDepth == 8)
+                    row[bit / 8] = png_byte(v);
+                else
+                    row[bit / 8] |= png_byte(v << (8 - layout.bitDepth - bit % 8));
+            }
+        rowPointers.push_back(row.data());
+    }
+    png_write_image(png, rowPointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+namespace
+{
+
+void PutLE16(Bytes& bytes, size_t at, uint16_t value)
+{
+    bytes[at] = value & 0xFF;
+    bytes[at + 1] = value >> 8;
+}
+
+void PutLE32(Bytes& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = (value >> (8 * i)) & 0xFF;
+}
+
+} // namespace
+
+Bytes MakeSprite(const SpriteLayout& layout)
+{
+    const size_t entryAt = 12 + size_t(layout.tableOffset);
+    const size_t pixelsAt = 12 + size_t(layout.pixelOffset);
+    Bytes bytes(std::max(entryAt + 12, pixelsAt + layout.pixels.size()), 0);
+    PutLE16(bytes, 0, layout.entryCount);
+    PutLE16(bytes, 2, 0xAAAA); // three fields the reader skips
+    PutLE16(bytes, 4, 0xBBBB);
+    PutLE16(bytes, 6, 0xCCCC);
+    PutLE32(bytes, 8, layout.tableOffset);
+    PutLE16(bytes, entryAt + 0, layout.top);
+    PutLE16(bytes, entryAt + 2, layout.left);
+    PutLE16(bytes, entryAt + 4, layout.bottom);
+    PutLE16(bytes, entryAt + 6, layout.right);
+    PutLE32(bytes, entryAt + 8, layout.pixelOffset);
+    std::copy(layout.pixels.begin(), layout.pixels.end(), bytes.begin() + pixelsAt);
+    return bytes;
+}
+
+wxImage ExpectedCorner(const wxImage& picture, int x0, int y0)
+{
+    wxImage corner(48, 56, true);
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 48; ++x)
+            if (x0 + x < picture.GetWidth() && y0 + y < picture.GetHeight())
+                corner.SetRGB(x, y, picture.GetRed(x0 + x, y0 + y),
+                              picture.GetGreen(x0 + x, y0 + y), picture.GetBlue(x0 + x, y0 + y));
+    return corner;
+}
+
+Bytes ExpectedPortrait(const wxImage& picture, int x, int y)
+{
+    Bytes bytes = {'M', 'U', 'G', 0};
+    const Bytes jpeg = EncodeWithToolkit(ExpectedCorner(picture, x, y), wxBITMAP_TYPE_JPEG);
+    bytes.insert(bytes.end(), jpeg.begin(), jpeg.end());
+    return bytes;
+}
+
+wxImage DecodePortrait(const Bytes& file)
+{
+    if (file.size() < 4)
+        return wxImage();
+    return DecodeWithToolkit(Bytes(file.begin() + 4, file.end()), wxBITMAP_TYPE_JPEG);
+}

@@ -1,0 +1,52 @@
+// Pictures the tests make, and what a portrait of them must hold.
+#ifndef LUMBRAKE_TESTS_TESTPICTURES_H
+#define LUMBRAKE_TESTS_TESTPICTURES_H
+
+#include <wx/image.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+// Smooth colours, different in every pixel, so that JPEG loss stays small
+// and a shifted crop shows.
+wxImage MakeGradient(int width, int height);
+
+Bytes EncodeWithToolkit(const wxImage& image, wxBitmapType type);
+wxImage DecodeWithToolkit(const Bytes& bytes, wxBitmapType type = wxBITMAP_TYPE_ANY);
+
+struct PngLayout
+{
+    int colourType; // PNG_COLOR_TYPE_*
+    int bitDepth;
+    bool interlaced;
+    int width;
+    int height;
+};
+// A PNG straight from libpng, for colour types and depths the toolkit's own
+// writer does not produce.
+Bytes MakePng(const PngLayout& layout);
+
+struct SpriteLayout
+{
+    uint16_t entryCount = 1;
+    uint32_t tableOffset = 0; // entry at 12 + tableOffset
+    uint16_t top = 0, left = 0, bottom = 0, right = 0;
+    uint32_t pixelOffset = 12; // pixels at 12 + pixelOffset
+    Bytes pixels;
+};
+// Header, first frame entry and pixels at the offsets the layout names; gaps
+// are zero and the file ends where the last part ends.
+Bytes MakeSprite(const SpriteLayout& layout);
+
+// The portrait's 48 x 56 corner worked out pixel by pixel: the picture's
+// top-left pixels, black beyond its edges.
+wxImage ExpectedCorner(const wxImage& picture, int x = 0, int y = 0);
+// "MUG\0" and the JPEG the toolkit writes for that corner.
+Bytes ExpectedPortrait(const wxImage& picture, int x = 0, int y = 0);
+// The picture inside a portrait file's bytes.
+wxImage DecodePortrait(const Bytes& file);
+
+#endif
