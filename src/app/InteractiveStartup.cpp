@@ -1,7 +1,52 @@
+#include "app/HostSettings.h"
 #include "app/PortraitApp.h"
+#include "capture/CaptureFrame.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/stdpaths.h>
+
+namespace
+{
+
+// Lives for the whole process; initialised only for a window run, so a
+// batch run never has a catalog. Its end gives the C runtime back the
+// locale it had before.
+wxLocale g_locale;
+
+} // namespace
 
 bool PortraitApp::StartInteractive()
 {
-    // The capture window is not part of the program yet.
-    return false;
+    // Catalogs, the file selector and a game folder missing from the
+    // settings are all looked for beside the program.
+    const wxString programFolder = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
+    if (!programFolder.empty())
+        wxSetWorkingDirectory(programFolder);
+    wxLocale::AddCatalogLookupPathPrefix(".");
+    g_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    g_locale.AddCatalog("Lumbrake");
+
+    m_gameDir = wxGetCwd();
+    ReadHostSettings(m_gameDir, m_lastLogin);
+    if (m_gameDir.length() > 1 && wxIsPathSeparator(m_gameDir.Last()))
+        m_gameDir.RemoveLast();
+
+    SetVendorName("Brelund");
+    // TRANSLATORS: the program's name, the title of its window and dialogs.
+    SetAppName(_("Vultane v2.0"));
+
+    const wxString path = wxFileSelector(
+        _("Select a file to capture from"), wxEmptyString, wxEmptyString, wxEmptyString,
+        // TRANSLATORS: a file type filter: the name before "|", then the
+        // patterns, which must stay as they are.
+        _("Image files|*.bmp;*.jpg;*.jpeg;*.pnm;*.png;*.pcx;*.tif;*.tiff;*.kzt"),
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (path.empty())
+        return false;
+
+    CaptureFrame* frame = new CaptureFrame(path);
+    frame->Show();
+    return true;
 }

@@ -1,0 +1,342 @@
+#include "app/WineRegistry.h"
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <cctype>
+
+namespace
+{
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// One character of raw text: UTF-8, with a stray byte standing for itself.
+void AppendUtf8(const std::string& line, size_t& i, std::u16string& out)
+{
+    const unsigned char lead = line[i];
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (int k = 1; k < length; ++k)
+    {
+        if (i + k >= line.size() || (static_cast<unsigned char>(line[i + k]) >> 6) != 2)
+        {
+            length = 0;
+            break;
+        }
+        code = (code << 6) | (line[i + k] & 0x3F);
+    }
+    if (length == 0 || code > 0x10FFFF)
+    {
+        out += char16_t(lead);
+        ++i;
+        return;
+    }
+    i += length;
+    if (code >= 0x10000)
+    {
+        code -= 0x10000;
+        out += char16_t(0xD800 + (code >> 10));
+        out += char16_t(0xDC00 + (code & 0x3FF));
+    }
+    else
+    {
+        out += char16_t(code);
+    }
+}
+
+// Reads escaped text from line[i] up to the terminator, leaving i behind it.
+// False when the line ends first.
+bool ParseEscaped(const std::string& line, size_t& i, char terminator, std::u16string& out)
+{
+    while (i < line.size())
+    {
+        const char c = line[i];
+        if (c == terminator)
+        {
+            ++i;
+            return true;
+        }
+        if (c != '\\' || i + 1 >= line.size())
+        {
+            AppendUtf8(line, i, out);
+            continue;
+        }
+        const char escape = line[i + 1];
+        i += 2;
+        switch (escape)
+        {
+        case 'a': out += u'\a'; break;
+        case 'b': out += u'\b'; break;
+        case 'e': out += char16_t(0x1B); break;
+        case 'f': out += u'\f'; break;
+        case 'n': out += u'\n'; break;
+        case 'r': out += u'\r'; break;
+        case 't': out += u'\t'; break;
+        case 'v': out += u'\v'; break;
+        case 'x':
+        {
+            unsigned value = 0;
+            int digits = 0;
+            for (; digits < 4 && i < line.size() && HexDigit(line[i]) >= 0; ++digits, ++i)
+                value = value * 16 + HexDigit(line[i]);
+            out += digits ? char16_t(value) : u'x';
+            break;
+        }
+        default:
+            if (escape >= '0' && escape <= '7')
+            {
+                unsigned value = escape - '0';
+                for (int digits = 1; digits < 3 && i < line.size() && line[i] >= '0' && line[i] <= '7'; ++digits, ++i)
+                    value = value * 8 + (line[i] - '0');
+                out += char16_t(value);
+            }
+            else
+            {
+                --i;
+                AppendUtf8(line, i, out);
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+bool StartsWith(const std::string& line, size_t at, const char* prefix)
+{
+    return line.compare(at, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// "(N):" after "str" or "hex": the type number N, in hex.
+bool ParseTypeSuffix(const std::string& line, size_t& i, uint32_t& type)
+{
+    if (i >= line.size() || line[i] != '(')
+        return false;
+    uint32_t value = 0;
+    size_t k = i + 1;
+    for (; k < line.size() && HexDigit(line[k]) >= 0 && k < i + 10; ++k)
+        value = value * 16 + HexDigit(line[k]);
+    if (k == i + 1 || !StartsWith(line, k, "):"))
+        return false;
+    type = value;
+    i = k + 2;
+    return true;
+}
+
+// Comma-separated hex bytes, as far as this line holds them.
+void ParseHexBytes(const std::string& text, size_t i, std::vector<unsigned char>& out)
+{
+    while (i < text.size())
+    {
+        const int high = HexDigit(text[i]);
+        const int low = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+        if (high < 0 || low < 0)
+            return;
+        out.push_back((unsigned char)(high * 16 + low));
+        i += 2;
+        while (i < text.size() && (text[i] == ',' || text[i] == ' ' || text[i] == '\t'))
+            ++i;
+    }
+}
+
+bool ParseData(const std::string& line, size_t i, RegistryValue& value)
+{
+    if (i < line.size() && line[i] == '"')
+    {
+        value.type = REGISTRY_SZ;
+    }
+    else if (StartsWith(line, i, "str"))
+    {
+        i += 3;
+        value.type = REGISTRY_SZ;
+        if (StartsWith(line, i, ":"))
+            ++i;
+        else if (!ParseTypeSuffix(line, i, value.type))
+            return false;
+        if (i >= line.size() || line[i] != '"')
+            return false;
+    }
+    else if (StartsWith(line, i, "hex"))
+    {
+        i += 3;
+        value.type = REGISTRY_BINARY;
+        if (StartsWith(line, i, ":"))
+            ++i;
+        else if (!ParseTypeSuffix(line, i, value.type))
+            return false;
+        ParseHexBytes(line, i, value.data);
+        return true;
+    }
+    else if (StartsWith(line, i, "dword:"))
+    {
+        uint32_t number = 0;
+        size_t k = i + 6;
+        for (; k < line.size() && k < i + 14 && HexDigit(line[k]) >= 0; ++k)
+            number = number * 16 + HexDigit(line[k]);
+        if (k != i + 14)
+            return false;
+        value.type = REGISTRY_DWORD;
+        for (int b = 0; b < 4; ++b)
+            value.data.push_back((number >> (8 * b)) & 0xFF);
+        return true;
+    }
+    else
+    {
+        return false;
+    }
+
+    std::u16string text;
+    ++i;
+    if (!ParseEscaped(line, i, '"', text))
+        return false;
+    value.data = Utf16LEWithNul(text);
+    return true;
+}
+
+// A physical line with its line break (and a CR before it) removed.
+bool NextLine(const std::string& text, size_t& at, std::string& line)
+{
+    if (at >= text.size())
+        return false;
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+        end = text.size();
+    line.assign(text, at, end - at);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    at = end + 1;
+    return true;
+}
+
+bool EndsWithContinuation(const std::string& line)
+{
+    const size_t last = line.find_last_not_of(" \t");
+    return last != std::string::npos && line[last] == '\\';
+}
+
+} // namespace
+
+std::map<wxString, RegistryValue> ReadWineRegistryKey(const std::string& fileText,
+                                                      const wxString& keyPath)
+{
+    std::map<wxString, RegistryValue> values;
+    bool inKey = false;
+    size_t at = 0;
+    std::string line;
+    while (NextLine(fileText, at, line))
+    {
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        if (line[0] == '[')
+        {
+            size_t i = 1;
+            std::u16string units;
+            wxString name;
+            inKey = ParseEscaped(line, i, ']', units) && TextFromUtf16(units, name) &&
+                    name.CmpNoCase(keyPath) == 0;
+            continue;
+        }
+        if (!inKey || line[0] != '"')
+            continue;
+
+        size_t i = 1;
+        std::u16string nameUnits;
+        wxString name;
+        if (!ParseEscaped(line, i, '"', nameUnits) || !TextFromUtf16(nameUnits, name))
+            continue;
+        if (i >= line.size() || line[i] != '=')
+            continue;
+        // Wrapped binary data goes on in indented lines after a backslash.
+        while (StartsWith(line, i + 1, "hex") && EndsWithContinuation(line))
+        {
+            std::string next;
+            if (!NextLine(fileText, at, next))
+                break;
+            line.erase(line.find_last_not_of(" \t"));
+            const size_t start = next.find_first_not_of(" \t");
+            if (start != std::string::npos)
+                line.append(next, start, std::string::npos);
+        }
+        RegistryValue value;
+        if (ParseData(line, i + 1, value))
+            values[name.Lower()] = value;
+        else
+            values.erase(name.Lower());
+    }
+    return values;
+}
+
+std::map<wxString, RegistryValue> ReadWineRegistryFileKey(const wxString& path,
+                                                          const wxString& keyPath)
+{
+    wxFFile file;
+    if (!wxFileExists(path) || !file.Open(path, "rb"))
+        return {};
+    const wxFileOffset length = file.Length();
+    if (length < 0 || size_t(length) > MAX_REGISTRY_FILE_BYTES)
+        return {};
+    std::string text(size_t(length), '\0');
+    text.resize(file.Read(&text[0], text.size()));
+    return ReadWineRegistryKey(text, keyPath);
+}
+
+namespace
+{
+
+// The entry of folder whose name matches without regard to case, preferring
+// an exact match; empty when there is none.
+wxString FindEntryIgnoringCase(const wxString& folder, const wxString& name)
+{
+    if (wxFileName::Exists(folder + "/" + name))
+        return name;
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return wxString();
+    wxString entry;
+    for (bool more = dir.GetFirst(&entry, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&entry))
+    {
+        if (entry.CmpNoCase(name) == 0)
+            return entry;
+    }
+    return wxString();
+}
+
+} // namespace
+
+wxString MapWindowsPathIntoPrefix(const wxString& prefix, const wxString& windowsPath)
+{
+    if (windowsPath.length() < 2 || windowsPath[1] != ':' || !wxIsalpha(windowsPath[0]))
+        return wxString();
+    wxString mapped = prefix + "/dosdevices/" + wxString(windowsPath[0]).Lower() + ":";
+    wxString rest = windowsPath.Mid(2);
+    rest.Replace("\\", "/");
+    for (const wxString& component : wxSplit(rest, '/', '\0'))
+    {
+        if (component.empty())
+            continue;
+        const wxString found = FindEntryIgnoringCase(mapped, component);
+        // A missing component still maps, to a folder that does not exist.
+        mapped += "/" + (found.empty() ? component : found);
+    }
+    return mapped;
+}
+
+wxString WinePrefix()
+{
+    wxString prefix;
+    if (wxGetEnv("WINEPREFIX", &prefix) && !prefix.empty())
+        return prefix;
+    return wxGetHomeDir() + "/.wine";
+}

@@ -1,0 +1,140 @@
+#include "capture/CaptureFrame.h"
+
+#include "app/PortraitApp.h"
+#include "formats/PortraitFile.h"
+#include "capture/LumbrakeIcon.h"
+
+#include <wx/dcclient.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+
+wxBEGIN_EVENT_TABLE(CaptureFrame, wxFrame)
+    EVT_PAINT(CaptureFrame::OnPaint)
+    EVT_MOTION(CaptureFrame::OnMouse)
+    EVT_LEFT_DOWN(CaptureFrame::OnMouse)
+    EVT_LEFT_UP(CaptureFrame::OnMouse)
+    EVT_KEY_DOWN(CaptureFrame::OnKeyDown)
+    EVT_MOUSE_CAPTURE_LOST(CaptureFrame::OnMouseCaptureLost)
+wxEND_EVENT_TABLE()
+
+CaptureFrame::CaptureFrame(const wxString& path)
+    : wxFrame(nullptr, wxID_ANY, wxTheApp->GetAppName(), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE, "frame"),
+      m_boxX(0), m_boxY(0), m_imageWidth(0), m_imageHeight(0)
+{
+    if (!m_image.LoadFile(path, wxBITMAP_TYPE_ANY))
+        wxGetApp().ReportError(_("Unable to open image file"));
+
+    m_bitmap = wxBitmap(m_image);
+    m_imageWidth = m_image.GetWidth();
+    m_imageHeight = m_image.GetHeight();
+    SetClientSize(m_imageWidth, m_imageHeight);
+    m_memDC.SelectObject(m_bitmap);
+    m_boxX = 0;
+    m_boxY = 0;
+    SetIcon(LumbrakeIcon());
+}
+
+CaptureFrame::~CaptureFrame()
+{
+    m_memDC.SelectObject(wxNullBitmap);
+}
+
+void CaptureFrame::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    // The blit restores the picture first, so the outline drawn next never
+    // accumulates or leaves traces.
+    dc.Blit(0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight(), &m_memDC, 0, 0, wxCOPY, false);
+    DrawInvertedOutline(dc);
+}
+
+void CaptureFrame::DrawInvertedOutline(wxDC& dc) const
+{
+    // Inverting is done here, from the picture's own pixels: drawing modes
+    // such as wxINVERT are not honoured by every toolkit port (GTK 3 draws
+    // nothing with them).
+    const wxRect box(m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT);
+    const wxRect edges[] = {
+        wxRect(box.x, box.y, box.width, 1),
+        wxRect(box.x, box.GetBottom(), box.width, 1),
+        wxRect(box.x, box.y + 1, 1, box.height - 2),
+        wxRect(box.GetRight(), box.y + 1, 1, box.height - 2),
+    };
+    const wxRect picture(0, 0, m_imageWidth, m_imageHeight);
+    for (wxRect edge : edges)
+    {
+        edge.Intersect(picture);
+        if (edge.IsEmpty())
+            continue; // beyond a picture smaller than the box: not drawn
+        wxImage strip = m_image.GetSubImage(edge);
+        unsigned char* rgb = strip.GetData();
+        for (int i = 0; i < edge.width * edge.height * 3; ++i)
+            rgb[i] = static_cast<unsigned char>(~rgb[i]);
+        dc.DrawBitmap(wxBitmap(strip), edge.GetPosition());
+    }
+}
+
+void CaptureFrame::OnMouse(wxMouseEvent& event)
+{
+    if (event.GetEventType() == wxEVT_MOTION)
+    {
+        MoveBox(event.GetX() - BOX_WIDTH / 2, event.GetY() - BOX_HEIGHT / 2);
+    }
+    else if (event.GetEventType() == wxEVT_LEFT_DOWN)
+    {
+        // Keeps the box following the pointer, and the release coming here,
+        // when the pointer leaves the window with the button held.
+        if (!HasCapture())
+            CaptureMouse();
+    }
+    else if (event.GetEventType() == wxEVT_LEFT_UP)
+    {
+        if (HasCapture())
+            ReleaseMouse();
+        SavePortrait();
+    }
+}
+
+void CaptureFrame::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
+{
+    // Another program took the pointer; nothing is held that needs undoing.
+}
+
+void CaptureFrame::OnKeyDown(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode())
+    {
+    case WXK_RETURN:
+    case WXK_SPACE:
+        SavePortrait();
+        break;
+    case WXK_ESCAPE:
+        Close(false);
+        break;
+    case WXK_LEFT:
+        MoveBox(m_boxX - 1, m_boxY);
+        break;
+    case WXK_UP:
+        MoveBox(m_boxX, m_boxY - 1);
+        break;
+    case WXK_RIGHT:
+        MoveBox(m_boxX + 1, m_boxY);
+        break;
+    case WXK_DOWN:
+        MoveBox(m_boxX, m_boxY + 1);
+        break;
+    default:
+        event.Skip();
+        break;
+    }
+}
+
+void CaptureFrame::MoveBox(int x, int y)
+{
+    RefreshRect(wxRect(m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT), false);
+    m_boxX = std::max(0, std::min(x, m_imageWidth - BOX_WIDTH));
+    m_boxY = std::max(0, std::min(y, m_imageHeight - BOX_HEIGHT));
+    RefreshRect(wxRect(m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT), false);
+}

@@ -1,0 +1,69 @@
+#include "capture/CaptureFrame.h"
+
+#include "app/PortraitApp.h"
+#include "app/WritePortrait.h"
+#include "capture/PlayerIds.h"
+
+#include <wx/choicdlg.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+namespace
+{
+
+// Without user files the player types an ID, the last login offered; one
+// file names the player; several are offered as a choice. Empty: cancelled.
+wxString ChoosePlayerId(const wxArrayString& ids, const wxString& lastLogin, const wxString& caption)
+{
+    if (ids.empty())
+        return wxGetTextFromUser(_("Enter your tovarin ID"), caption, lastLogin, nullptr,
+                                 wxDefaultCoord, wxDefaultCoord, true);
+    if (ids.size() == 1)
+        return ids[0];
+    return wxGetSingleChoice(_("Select user"), caption, ids, nullptr, wxDefaultCoord,
+                             wxDefaultCoord, true, 200, 150);
+}
+
+} // namespace
+
+void CaptureFrame::SavePortrait()
+{
+    PortraitApp& app = wxGetApp();
+    const wxString usersFolder = UsersFolder(app.m_gameDir);
+    if (!wxDirExists(usersFolder) && !wxMkdir(usersFolder, wxS_DIR_DEFAULT))
+    {
+        app.ReportError(_("Couldn't create directory"));
+        return;
+    }
+    wxDir listing(usersFolder);
+    if (!listing.IsOpened())
+    {
+        app.ReportError(_("Couldn't open directory"));
+        return;
+    }
+    wxArrayString userFiles;
+    wxDir::GetAllFiles(usersFolder, &userFiles, "*.usr", wxDIR_FILES);
+
+    const wxString id = ChoosePlayerId(PlayerIdsFromUserFiles(userFiles), app.m_lastLogin,
+                                       app.GetAppName());
+    if (id.empty())
+        return;
+    if (!IsSafePlayerId(id))
+    {
+        // TRANSLATORS: shown when the typed player ID would name a file
+        // outside the game's users folder; the window stays open.
+        wxMessageBox(_("A player ID can't contain \"/\" or \"\\\", and can't be \".\" or \"..\"."),
+                     app.GetAppName(), wxOK | wxICON_WARNING | wxCENTRE);
+        return;
+    }
+
+    const wxString path = PortraitPath(usersFolder, id);
+    WritePortrait(m_image, m_boxX, m_boxY, path);
+    // TRANSLATORS: %s is the full path of the portrait file just written.
+    wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), app.GetAppName(),
+                 wxOK | wxCENTRE);
+    Close(false);
+}
