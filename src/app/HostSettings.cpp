@@ -85,7 +85,9 @@ bool LastLoginFromValue(const RegistryValue& value, wxString& login)
     std::string narrow;
     for (const wxUniChar c : text)
     {
-        const wxScopedCharBuffer bytes = wxString(c).mb_str(wxConvLibc);
+        // Named: the converted bytes live inside the string that made them.
+        const wxString character(c);
+        const wxScopedCharBuffer bytes = character.mb_str(wxConvLibc);
         if (bytes.length() == 0)
             return false;
         // Whole characters only: one that would not fit ends the text.

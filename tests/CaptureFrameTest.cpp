@@ -1,0 +1,172 @@
+// The capture window: its size, the box, the keys and the mouse.
+#include "FrameFixture.h"
+#include "TestPictures.h"
+#include "WindowTesting.h"
+
+#include "formats/PortraitFile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using CaptureFrameTest = FrameFixture;
+
+// The picture as the window must show it: the box's border pixels in their
+// complementary colour, everything else unchanged.
+wxImage WithInvertedOutline(const wxImage& picture, int boxX, int boxY)
+{
+    wxImage expected = picture.Copy();
+    for (int y = boxY; y < boxY + BOX_HEIGHT && y < picture.GetHeight(); ++y)
+        for (int x = boxX; x < boxX + BOX_WIDTH && x < picture.GetWidth(); ++x)
+        {
+            const bool border = x == boxX || x == boxX + BOX_WIDTH - 1 || y == boxY ||
+                                y == boxY + BOX_HEIGHT - 1;
+            if (border)
+                expected.SetRGB(x, y, 255 - picture.GetRed(x, y), 255 - picture.GetGreen(x, y),
+                                255 - picture.GetBlue(x, y));
+        }
+    return expected;
+}
+
+void ExpectShows(const wxImage& shown, const wxImage& expected)
+{
+    ASSERT_EQ(shown.GetWidth(), expected.GetWidth());
+    ASSERT_EQ(shown.GetHeight(), expected.GetHeight());
+    int wrong = 0;
+    for (int y = 0; y < expected.GetHeight(); ++y)
+        for (int x = 0; x < expected.GetWidth(); ++x)
+        {
+            const bool same = shown.GetRed(x, y) == expected.GetRed(x, y) &&
+                              shown.GetGreen(x, y) == expected.GetGreen(x, y) &&
+                              shown.GetBlue(x, y) == expected.GetBlue(x, y);
+            if (!same && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " shows " << int(shown.GetRed(x, y)) << ","
+                              << int(shown.GetGreen(x, y)) << "," << int(shown.GetBlue(x, y))
+                              << " instead of " << int(expected.GetRed(x, y)) << ","
+                              << int(expected.GetGreen(x, y)) << "," << int(expected.GetBlue(x, y));
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(CaptureFrameTest, ShowsThePictureAtItsSizeWithTheBoxAtTheCorner)
+{
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(200, 150));
+    EXPECT_EQ(frame->GetTitle(), "Vultane v2.0");
+    ASSERT_EQ(frame->GetIcons().GetIconCount(), 1u);
+    EXPECT_EQ(frame->GetIcons().GetIconByIndex(0).GetWidth(), 48);
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(0, 0));
+    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 0, 0));
+}
+
+TEST_F(CaptureFrameTest, MovingTheBoxRepaintsTheOldAndTheNewArea)
+{
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
+    frame->MoveBox(10, 20);
+    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 10, 20));
+    frame->MoveBox(100, 60);
+    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 100, 60));
+    // Overlapping the old area by a pixel leaves no trace either.
+    frame->MoveBox(101, 61);
+    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 101, 61));
+}
+
+TEST_F(CaptureFrameTest, BoxStaysInsideThePicture)
+{
+    const struct
+    {
+        int width, height; // picture
+        int x, y;          // asked for
+        wxPoint box;       // where the box goes
+    } cases[] = {
+        {200, 150, 10, 20, {10, 20}},   {200, 150, -5, -7, {0, 0}},
+        {200, 150, 500, 500, {152, 94}}, {200, 150, 152, 94, {152, 94}},
+        {200, 150, 153, 95, {152, 94}},  {30, 40, 5, 5, {0, 0}},
+        {30, 40, -1, -1, {0, 0}},        {48, 56, 1, 1, {0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        CaptureFrame* frame = OpenFrame(MakeGradient(c.width, c.height));
+        frame->MoveBox(c.x, c.y);
+        EXPECT_EQ(frame->GetBoxPosition(), c.box)
+            << c.width << "x" << c.height << " asked " << c.x << "," << c.y;
+        frame->Destroy();
+        ProcessPendingEvents();
+    }
+}
+
+TEST_F(CaptureFrameTest, SmallPictureShowsOnlyTheVisiblePartOfTheOutline)
+{
+    CaptureFrame* frame = OpenFrame(MakeGradient(30, 40));
+    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 0, 0));
+}
+
+TEST_F(CaptureFrameTest, ArrowKeysNudgeTheBoxByOnePixel)
+{
+    const struct
+    {
+        int key;
+        wxPoint from, to;
+    } cases[] = {
+        {WXK_LEFT, {10, 10}, {9, 10}},    {WXK_RIGHT, {10, 10}, {11, 10}},
+        {WXK_UP, {10, 10}, {10, 9}},      {WXK_DOWN, {10, 10}, {10, 11}},
+        {WXK_LEFT, {0, 5}, {0, 5}},       {WXK_UP, {5, 0}, {5, 0}},
+        {WXK_RIGHT, {152, 5}, {152, 5}},  {WXK_DOWN, {5, 94}, {5, 94}},
+    };
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
+    for (const auto& c : cases)
+    {
+        frame->MoveBox(c.from.x, c.from.y);
+        EXPECT_FALSE(SendKey(c.key));
+        EXPECT_EQ(frame->GetBoxPosition(), c.to) << "key " << c.key << " from " << c.from.x << "," << c.from.y;
+    }
+    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 5, 94));
+}
+
+TEST_F(CaptureFrameTest, OtherKeysGoOnToTheToolkit)
+{
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
+    for (int key : {int('A'), int(WXK_F1), int(WXK_TAB), int(WXK_HOME)})
+        EXPECT_TRUE(SendKey(key)) << key;
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(0, 0));
+    EXPECT_FALSE(FrameIsClosing());
+}
+
+TEST_F(CaptureFrameTest, EscapeClosesWithoutWriting)
+{
+    OpenFrame(MakeGradient(200, 150));
+    EXPECT_FALSE(SendKey(WXK_ESCAPE));
+    EXPECT_TRUE(FrameIsClosing());
+    EXPECT_FALSE(FileExists(UsersFolder()));
+}
+
+TEST_F(CaptureFrameTest, PointerSitsAtTheBoxCentre)
+{
+    const struct
+    {
+        int x, y;
+        wxPoint box;
+    } cases[] = {
+        {100, 60, {76, 32}}, {0, 0, {0, 0}}, {199, 149, {152, 94}}, {-40, 400, {0, 94}},
+    };
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
+    for (const auto& c : cases)
+    {
+        SendMouse(wxEVT_MOTION, c.x, c.y);
+        EXPECT_EQ(frame->GetBoxPosition(), c.box) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(CaptureFrameTest, PressCapturesTheMouseAndReleaseLetsItGo)
+{
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
+    SendMouse(wxEVT_LEFT_DOWN, 50, 50);
+    EXPECT_TRUE(frame->HasCapture());
+    SendMouse(wxEVT_LEFT_DOWN, 50, 50); // already held: not captured twice
+    EXPECT_TRUE(frame->HasCapture());
+    frame->ReleaseMouse();
+    EXPECT_FALSE(frame->HasCapture());
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+// A capture window on a picture the test made, in a game folder of its own.
+#ifndef LUMBRAKE_TESTS_FRAMEFIXTURE_H
+#define LUMBRAKE_TESTS_FRAMEFIXTURE_H
+
+#include "capture/CaptureFrame.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/weakref.h>
+
+#include <string>
+
+class FrameFixture : public testing::Test
+{
+protected:
+    void TearDown() override;
+
+    // Writes the picture as PNG into the test folder and opens a shown
+    // window on it; the game folder is the test folder.
+    CaptureFrame* OpenFrame(const wxImage& picture, const std::string& lastLogin = "");
+
+    // Sends the window an event as the toolkit would deliver it; true when
+    // the window passed it on for default processing.
+  public:
+    bool SendKey(int keyCode);
+    void SendMouse(wxEventType type, int x, int y);
+
+protected:
+    bool FrameIsClosing() const
+    {
+        return !m_frame || m_frame->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(m_frame);
+    }
+    std::string UsersFolder() const { return m_dir / "users"; }
+
+    TempDir m_dir;
+    wxImage m_picture;
+    wxWeakRef<CaptureFrame> m_frame;
+};
+
+#endif

@@ -1,0 +1,42 @@
+// Entry point of the test programs that open windows: the program's own
+// application object, brought up with the windowing system but without its
+// start-up dialogs.
+#include "app/PortraitApp.h"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+
+namespace
+{
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+        << "toolkit assertion in " << func << ": " << cond << " " << message;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInitializerFunction(wxCreateApp);
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(toolkitArgc, toolkitArgv))
+    {
+        std::fprintf(stderr, "These tests need a display (see README).\n");
+        return 2;
+    }
+    wxSetAssertHandler(FailOnAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    RegisterImageHandlers();
+    wxTheApp->SetAppName("Vultane v2.0");
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}
