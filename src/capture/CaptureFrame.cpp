@@ -34,6 +34,11 @@ CaptureFrame::CaptureFrame(const wxString& path)
     m_boxX = 0;
     m_boxY = 0;
     SetIcon(LumbrakeIcon());
+    // A frame without child windows takes no keyboard focus on GTK unless
+    // told to, and the arrow keys, Enter, Space and Escape would never
+    // arrive.
+    SetCanFocus(true);
+    SetFocus();
 }
 
 CaptureFrame::~CaptureFrame()
