@@ -7,7 +7,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev libgtest-dev libpng-dev libjpeg62-turbo-dev
   gettext
-  xvfb xauth
+  xvfb xauth xdotool locales
 )
 
 missing=()
@@ -16,11 +16,19 @@ for package in "${PACKAGES[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The translation tests run the program as a German user would.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  "${as_root[@]}" locale-gen >/dev/null
+fi

@@ -13,12 +13,17 @@ void ShowFatalErrorAndExit(const wxString& line)
 #else
 
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <unistd.h>
 
 void ShowFatalErrorAndExit(const wxString& line)
 {
+    // Like the system facility this stands in for, the box is the last thing
+    // the user sees: toolkit messages still waiting to be shown stay unshown
+    // instead of piling a second box on top of it.
+    wxLog::Suspend();
     wxMessageDialog box(nullptr, line, _("Error"), wxOK | wxICON_ERROR | wxCENTRE);
     box.ShowModal();
     // No toolkit clean-up: the failure may have left the program in a state

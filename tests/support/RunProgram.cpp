@@ -40,13 +40,13 @@ std::string ReadText(const std::string& path)
 
 } // namespace
 
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const RunOptions& options)
+namespace
 {
-    TempDir capture;
-    const std::string outPath = capture / "stdout";
-    const std::string errPath = capture / "stderr";
 
+// Forks and runs the program with its output going to the two files.
+pid_t Launch(const std::string& program, const std::vector<std::string>& args,
+             const RunOptions& options, const std::string& outPath, const std::string& errPath)
+{
     std::vector<std::string> env = BuildEnvironment(options.environment);
     std::vector<char*> envp;
     for (auto& entry : env)
@@ -79,6 +79,24 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    return pid;
+}
+
+} // namespace
+
+int StartProgram(const std::string& program, const std::vector<std::string>& args,
+                 const RunOptions& options)
+{
+    return Launch(program, args, options, "/dev/null", "/dev/null");
+}
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const RunOptions& options)
+{
+    TempDir capture;
+    const std::string outPath = capture / "stdout";
+    const std::string errPath = capture / "stderr";
+    const pid_t pid = Launch(program, args, options, outPath, errPath);
 
     RunResult result;
     int status = 0;

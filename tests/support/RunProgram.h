@@ -25,6 +25,11 @@ struct RunResult
     std::string err; // and on standard error
 };
 
+// Starts the program with standard input from /dev/null and its output
+// thrown away; the caller waits for it.
+int StartProgram(const std::string& program, const std::vector<std::string>& args,
+                 const RunOptions& options);
+
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options);
 

@@ -1,0 +1,208 @@
+// The real program in a window, driven with the pointer and the keyboard on
+// the test display, with its settings in a Wine prefix made here.
+#include "DesktopSession.h"
+#include "TempDir.h"
+#include "TestPictures.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+const char* const APP_TITLE = "Vultane v2.0";
+const char* const FILE_SELECTOR_TITLE = "Select a file to capture from";
+const int STARTUP_FAILURE_STATUS = 255;
+const int FATAL_EXIT_STATUS = 3;
+
+class InteractiveRunTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // A prefix whose registry names the game folder, in other letter
+        // case than the folders on disk, and the last login.
+        for (const char* folder : {"prefix", "prefix/drive_c", "prefix/drive_c/Games",
+                                   "prefix/drive_c/Games/Caldrith", "prefix/dosdevices", "home"})
+            ASSERT_EQ(mkdir((m_dir / folder).c_str(), 0755), 0);
+        ASSERT_EQ(symlink("../drive_c", (m_dir / "prefix/dosdevices/c:").c_str()), 0);
+        const std::string userReg =
+            "WINE REGISTRY Version 2\n"
+            ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n"
+            "[Software\\\\Brelund\\\\Caldrith] 1700000000\n"
+            "#time=1da2b3c4d5e6f70\n"
+            "\"Location\"=\"C:\\\\GAMES\\\\caldrith\\\\\"\n"
+            "\"LogData\"=hex:70,00,6c,00,61,00,79,00,65,00,72,00,30,00,31,00,00,00\n";
+        WriteBytes(m_dir / "prefix/user.reg", Bytes(userReg.begin(), userReg.end()));
+
+        m_picture = MakeGradient(200, 150);
+        WriteBytes(m_dir / "photo.png", EncodeWithToolkit(m_picture, wxBITMAP_TYPE_PNG));
+    }
+
+    RunOptions Options(const std::string& language = "C.UTF-8")
+    {
+        RunOptions options;
+        options.workingDir = m_dir.Path();
+        options.environment = {{"WINEPREFIX", m_dir / "prefix"},
+                               {"HOME", m_dir / "home"},
+                               {"LANG", language},
+                               {"LC_ALL", language},
+                               {"LANGUAGE", ""},
+                               {"GSETTINGS_BACKEND", "memory"},
+                               {"NO_AT_BRIDGE", "1"}};
+        return options;
+    }
+
+    std::string UsersFolder() const { return m_dir / "prefix/drive_c/Games/Caldrith/users"; }
+
+    void MakeUserFiles(std::initializer_list<const char*> names)
+    {
+        mkdir(UsersFolder().c_str(), 0755);
+        for (const char* name : names)
+            WriteBytes(UsersFolder() + "/" + name, {'u'});
+    }
+
+    // Picks the picture in the file selector and returns the capture window.
+    std::string OpenPicture(DesktopSession& session, const std::string& path,
+                            const std::string& selectorTitle = FILE_SELECTOR_TITLE)
+    {
+        const std::string selector = session.WaitForNewWindow(selectorTitle);
+        EXPECT_FALSE(selector.empty()) << "no file selector";
+        if (selector.empty())
+            return "";
+        session.Keys(selector, {"ctrl+l"});
+        session.Type(selector, path);
+        session.Keys(selector, {"Return"});
+        return session.WaitForNewWindow(APP_TITLE);
+    }
+
+    void ExpectEndsWith(DesktopSession& session, int expectedStatus)
+    {
+        int status = -1;
+        ASSERT_TRUE(session.WaitForExit(status)) << "the program did not end";
+        EXPECT_EQ(status, expectedStatus);
+    }
+
+    TempDir m_dir;
+    wxImage m_picture;
+};
+
+TEST_F(InteractiveRunTest, TypicalRequestSavesTheAreaUnderTheBoxForTheLastLogin)
+{
+    DesktopSession session({}, Options());
+    const std::string frame = OpenPicture(session, m_dir / "photo.png");
+    ASSERT_FALSE(frame.empty()) << "no capture window";
+    EXPECT_EQ(session.Size(frame), std::make_pair(200, 150));
+
+    // The box follows the pointer, which sits at its centre: (110, 70)
+    // puts it at (86, 42); the keys then nudge it to (88, 41).
+    session.Focus(frame);
+    session.MovePointer(frame, 20, 20);
+    session.MovePointer(frame, 110, 70);
+    session.Keys(frame, {"Right", "Right", "Right", "Left", "Up"});
+    session.Click();
+
+    // No user files: the ID is asked for, the last login offered.
+    const std::string idDialog = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(idDialog.empty()) << "no ID dialog";
+    session.Keys(idDialog, {"Return"});
+    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(confirmation.empty()) << "no confirmation";
+    session.Keys(confirmation, {"Return"});
+
+    ExpectEndsWith(session, 0);
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(m_picture, 88, 41));
+}
+
+TEST_F(InteractiveRunTest, OneUserFileSavesWithoutAsking)
+{
+    MakeUserFiles({"player02.usr"});
+    DesktopSession session({}, Options());
+    const std::string frame = OpenPicture(session, m_dir / "photo.png");
+    ASSERT_FALSE(frame.empty());
+    session.MovePointer(frame, 199, 149); // box in the bottom-right corner
+    session.Keys(frame, {"Return"});
+    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(confirmation.empty());
+    session.Keys(confirmation, {"Return"});
+
+    ExpectEndsWith(session, 0);
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/player02.mug"), ExpectedPortrait(m_picture, 152, 94));
+}
+
+TEST_F(InteractiveRunTest, SeveralUserFilesAreChosenFrom)
+{
+    MakeUserFiles({"player01.usr", "player02.usr"});
+    wxArrayString listing;
+    wxDir::GetAllFiles(UsersFolder(), &listing, "*.usr", wxDIR_FILES);
+    ASSERT_EQ(listing.size(), 2u);
+    const std::string second = wxFileNameFromPath(listing[1]).BeforeLast('.').utf8_string();
+
+    DesktopSession session({}, Options());
+    const std::string frame = OpenPicture(session, m_dir / "photo.png");
+    ASSERT_FALSE(frame.empty());
+    session.Keys(frame, {"space"});
+    const std::string choice = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(choice.empty()) << "no user choice";
+    session.Keys(choice, {"Down", "Return"});
+    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(confirmation.empty());
+    session.Keys(confirmation, {"Return"});
+
+    ExpectEndsWith(session, 0);
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/" + second + ".mug"), ExpectedPortrait(m_picture, 0, 0));
+    EXPECT_EQ(ListFolder(UsersFolder()).size(), 3u);
+}
+
+TEST_F(InteractiveRunTest, EscapeClosesWithoutSaving)
+{
+    DesktopSession session({}, Options());
+    const std::string frame = OpenPicture(session, m_dir / "photo.png");
+    ASSERT_FALSE(frame.empty());
+    session.Keys(frame, {"Escape"});
+    ExpectEndsWith(session, 0);
+    EXPECT_FALSE(FileExists(UsersFolder()));
+}
+
+TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
+{
+    WriteBytes(m_dir / "broken.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    DesktopSession session({}, Options());
+    const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
+    ASSERT_FALSE(selector.empty());
+    session.Keys(selector, {"ctrl+l"});
+    session.Type(selector, m_dir / "broken.png");
+    session.Keys(selector, {"Return"});
+    const std::string errorBox = session.WaitForNewWindow("Error");
+    ASSERT_FALSE(errorBox.empty()) << "no error box";
+    session.Keys(errorBox, {"Return"});
+
+    ExpectEndsWith(session, FATAL_EXIT_STATUS);
+    EXPECT_FALSE(FileExists(UsersFolder()));
+}
+
+TEST_F(InteractiveRunTest, CancelledFileSelectorEndsWithoutAWindow)
+{
+    DesktopSession session({}, Options());
+    const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
+    ASSERT_FALSE(selector.empty());
+    session.Keys(selector, {"Escape"});
+    ExpectEndsWith(session, STARTUP_FAILURE_STATUS);
+}
+
+TEST_F(InteractiveRunTest, GermanUsersGetTheGermanTexts)
+{
+    DesktopSession session({"two", "arguments"}, Options("de_DE.UTF-8"));
+    const std::string selector =
+        session.WaitForNewWindow("Wählen Sie das Bild, aus dem das Porträt entstehen soll");
+    ASSERT_FALSE(selector.empty()) << "file selector not in German";
+    session.Keys(selector, {"ctrl+l"});
+    session.Type(selector, m_dir / "broken.png");
+    session.Keys(selector, {"Escape", "Escape"});
+    ExpectEndsWith(session, STARTUP_FAILURE_STATUS);
+}
+
+} // namespace

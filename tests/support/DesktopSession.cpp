@@ -1,0 +1,131 @@
+#include "DesktopSession.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+// Generous: the first start of GTK on a cold machine is slow.
+const auto WINDOW_TIMEOUT = std::chrono::seconds(30);
+const auto EXIT_TIMEOUT = std::chrono::seconds(30);
+
+void Pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace
+
+DesktopSession::DesktopSession(const std::vector<std::string>& args, const RunOptions& options)
+{
+    m_pid = StartProgram(LumbrakeExecutable(), args, options);
+}
+
+DesktopSession::~DesktopSession()
+{
+    if (m_pid > 0)
+    {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+std::string DesktopSession::Xdotool(const std::vector<std::string>& args)
+{
+    RunOptions options;
+    const RunResult result = RunProgram("/usr/bin/xdotool", args, options);
+    return result.out;
+}
+
+std::string DesktopSession::WaitForNewWindow(const std::string& title)
+{
+    const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid),
+                                        "--name", "^" + title + "$"}));
+        std::string id;
+        while (ids >> id)
+            if (m_seen.insert(id).second)
+            {
+                Pause(300); // let it finish mapping and painting
+                return id;
+            }
+        Pause(100);
+    }
+    return "";
+}
+
+void DesktopSession::Focus(const std::string& window)
+{
+    Xdotool({"windowfocus", "--sync", window});
+    Pause(100);
+}
+
+void DesktopSession::Keys(const std::string& window, const std::vector<std::string>& keys)
+{
+    Focus(window);
+    for (const std::string& key : keys)
+    {
+        Xdotool({"key", key});
+        Pause(50);
+    }
+    Pause(200);
+}
+
+void DesktopSession::Type(const std::string& window, const std::string& text)
+{
+    Focus(window);
+    Xdotool({"type", "--delay", "20", text});
+    Pause(200);
+}
+
+void DesktopSession::MovePointer(const std::string& window, int x, int y)
+{
+    Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+    Pause(200);
+}
+
+void DesktopSession::Click()
+{
+    Xdotool({"click", "1"});
+    Pause(200);
+}
+
+std::pair<int, int> DesktopSession::Size(const std::string& window)
+{
+    std::istringstream shell(Xdotool({"getwindowgeometry", "--shell", window}));
+    std::string line;
+    int width = -1, height = -1;
+    while (std::getline(shell, line))
+    {
+        if (line.rfind("WIDTH=", 0) == 0)
+            width = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0)
+            height = std::stoi(line.substr(7));
+    }
+    return {width, height};
+}
+
+bool DesktopSession::WaitForExit(int& status)
+{
+    const auto deadline = std::chrono::steady_clock::now() + EXIT_TIMEOUT;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        int raw = 0;
+        if (waitpid(m_pid, &raw, WNOHANG) == m_pid)
+        {
+            m_pid = -1;
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            return true;
+        }
+        Pause(50);
+    }
+    return false;
+}

@@ -1,0 +1,46 @@
+// Drives the real program on the test display like a person would: real
+// pointer moves, clicks and key presses through xdotool.
+#ifndef LUMBRAKE_TESTS_DESKTOPSESSION_H
+#define LUMBRAKE_TESTS_DESKTOPSESSION_H
+
+#include "RunProgram.h"
+
+#include <set>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class DesktopSession
+{
+public:
+    // Starts the program in the background.
+    DesktopSession(const std::vector<std::string>& args, const RunOptions& options);
+    // Kills the program if it is still running.
+    ~DesktopSession();
+
+    // Waits for a shown window with exactly this title that was not seen
+    // before; returns its id, or "" after a timeout.
+    std::string WaitForNewWindow(const std::string& title);
+
+    // Gives the window the keyboard focus (there is no window manager to do
+    // it), then types or presses keys.
+    void Focus(const std::string& window);
+    void Keys(const std::string& window, const std::vector<std::string>& keys);
+    void Type(const std::string& window, const std::string& text);
+    void MovePointer(const std::string& window, int x, int y);
+    // Presses and releases the left button where the pointer is.
+    void Click();
+    // Width and height of the window.
+    std::pair<int, int> Size(const std::string& window);
+
+    // Waits for the program to end; false if it had to be killed.
+    bool WaitForExit(int& status);
+
+private:
+    std::string Xdotool(const std::vector<std::string>& args);
+
+    pid_t m_pid;
+    std::set<std::string> m_seen;
+};
+
+#endif
