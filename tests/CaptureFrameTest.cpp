@@ -6,6 +6,7 @@
 #include "formats/PortraitFile.h"
 
 #include <gtest/gtest.h>
+#include <wx/colour.h>
 
 namespace
 {
@@ -29,24 +30,40 @@ wxImage WithInvertedOutline(const wxImage& picture, int boxX, int boxY)
     return expected;
 }
 
-void ExpectShows(const wxImage& shown, const wxImage& expected)
+wxColour PixelAt(const wxImage& image, int x, int y)
 {
-    ASSERT_EQ(shown.GetWidth(), expected.GetWidth());
-    ASSERT_EQ(shown.GetHeight(), expected.GetHeight());
-    int wrong = 0;
-    for (int y = 0; y < expected.GetHeight(); ++y)
-        for (int x = 0; x < expected.GetWidth(); ++x)
-        {
-            const bool same = shown.GetRed(x, y) == expected.GetRed(x, y) &&
-                              shown.GetGreen(x, y) == expected.GetGreen(x, y) &&
-                              shown.GetBlue(x, y) == expected.GetBlue(x, y);
-            if (!same && ++wrong <= 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << " shows " << int(shown.GetRed(x, y)) << ","
-                              << int(shown.GetGreen(x, y)) << "," << int(shown.GetBlue(x, y))
-                              << " instead of " << int(expected.GetRed(x, y)) << ","
-                              << int(expected.GetGreen(x, y)) << "," << int(expected.GetBlue(x, y));
-        }
-    EXPECT_EQ(wrong, 0);
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+int CountDifferences(const wxImage& shown, const wxImage& expected)
+{
+    if (shown.GetSize() != expected.GetSize())
+        return -1;
+    int differences = 0;
+    for (int i = 0; i < expected.GetWidth() * expected.GetHeight() * 3; ++i)
+        differences += shown.GetData()[i] != expected.GetData()[i];
+    return differences;
+}
+
+// The toolkit repaints when it gets to it, later on a busy machine: look
+// again for a while before calling what the window shows wrong.
+void ExpectShows(wxWindow* window, const wxImage& expected)
+{
+    wxImage shown = GrabClientArea(window);
+    for (int attempt = 0; attempt < 50 && CountDifferences(shown, expected) != 0; ++attempt)
+        shown = GrabClientArea(window);
+    ASSERT_EQ(shown.GetSize(), expected.GetSize());
+    int reported = 0;
+    for (int y = 0; y < expected.GetHeight() && reported < 5; ++y)
+        for (int x = 0; x < expected.GetWidth() && reported < 5; ++x)
+            if (PixelAt(shown, x, y) != PixelAt(expected, x, y))
+            {
+                ++reported;
+                ADD_FAILURE() << "pixel " << x << "," << y << " shows "
+                              << PixelAt(shown, x, y).GetAsString(wxC2S_CSS_SYNTAX) << " instead of "
+                              << PixelAt(expected, x, y).GetAsString(wxC2S_CSS_SYNTAX);
+            }
+    EXPECT_EQ(CountDifferences(shown, expected), 0);
 }
 
 TEST_F(CaptureFrameTest, ShowsThePictureAtItsSizeWithTheBoxAtTheCorner)
@@ -57,19 +74,19 @@ TEST_F(CaptureFrameTest, ShowsThePictureAtItsSizeWithTheBoxAtTheCorner)
     ASSERT_EQ(frame->GetIcons().GetIconCount(), 1u);
     EXPECT_EQ(frame->GetIcons().GetIconByIndex(0).GetWidth(), 48);
     EXPECT_EQ(frame->GetBoxPosition(), wxPoint(0, 0));
-    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 0, 0));
+    ExpectShows(frame, WithInvertedOutline(m_picture, 0, 0));
 }
 
 TEST_F(CaptureFrameTest, MovingTheBoxRepaintsTheOldAndTheNewArea)
 {
     CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
     frame->MoveBox(10, 20);
-    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 10, 20));
+    ExpectShows(frame, WithInvertedOutline(m_picture, 10, 20));
     frame->MoveBox(100, 60);
-    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 100, 60));
+    ExpectShows(frame, WithInvertedOutline(m_picture, 100, 60));
     // Overlapping the old area by a pixel leaves no trace either.
     frame->MoveBox(101, 61);
-    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 101, 61));
+    ExpectShows(frame, WithInvertedOutline(m_picture, 101, 61));
 }
 
 TEST_F(CaptureFrameTest, BoxStaysInsideThePicture)
@@ -99,7 +116,7 @@ TEST_F(CaptureFrameTest, BoxStaysInsideThePicture)
 TEST_F(CaptureFrameTest, SmallPictureShowsOnlyTheVisiblePartOfTheOutline)
 {
     CaptureFrame* frame = OpenFrame(MakeGradient(30, 40));
-    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 0, 0));
+    ExpectShows(frame, WithInvertedOutline(m_picture, 0, 0));
 }
 
 TEST_F(CaptureFrameTest, ArrowKeysNudgeTheBoxByOnePixel)
@@ -121,7 +138,7 @@ TEST_F(CaptureFrameTest, ArrowKeysNudgeTheBoxByOnePixel)
         EXPECT_FALSE(SendKey(c.key));
         EXPECT_EQ(frame->GetBoxPosition(), c.to) << "key " << c.key << " from " << c.from.x << "," << c.from.y;
     }
-    ExpectShows(GrabClientArea(frame), WithInvertedOutline(m_picture, 5, 94));
+    ExpectShows(frame, WithInvertedOutline(m_picture, 5, 94));
 }
 
 TEST_F(CaptureFrameTest, OtherKeysGoOnToTheToolkit)

@@ -76,6 +76,7 @@ protected:
         session.Keys(selector, {"ctrl+l"});
         session.Type(selector, path);
         session.Keys(selector, {"Return"});
+        EXPECT_TRUE(session.WaitUntilGone(selector)) << "file selector stayed open";
         return session.WaitForNewWindow(APP_TITLE);
     }
 
@@ -109,6 +110,7 @@ TEST_F(InteractiveRunTest, TypicalRequestSavesTheAreaUnderTheBoxForTheLastLogin)
     const std::string idDialog = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(idDialog.empty()) << "no ID dialog";
     session.Keys(idDialog, {"Return"});
+    ASSERT_TRUE(session.WaitUntilGone(idDialog)) << "ID dialog stayed open";
     const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(confirmation.empty()) << "no confirmation";
     session.Keys(confirmation, {"Return"});
@@ -148,6 +150,7 @@ TEST_F(InteractiveRunTest, SeveralUserFilesAreChosenFrom)
     const std::string choice = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(choice.empty()) << "no user choice";
     session.Keys(choice, {"Down", "Return"});
+    ASSERT_TRUE(session.WaitUntilGone(choice)) << "user choice stayed open";
     const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(confirmation.empty());
     session.Keys(confirmation, {"Return"});

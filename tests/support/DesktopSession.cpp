@@ -64,8 +64,32 @@ std::string DesktopSession::WaitForNewWindow(const std::string& title)
 
 void DesktopSession::Focus(const std::string& window)
 {
-    Xdotool({"windowfocus", "--sync", window});
-    Pause(100);
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        Xdotool({"windowfocus", "--sync", window});
+        Pause(100);
+        std::istringstream focused(Xdotool({"getwindowfocus"}));
+        std::string id;
+        if (focused >> id && id == window)
+            return;
+    }
+}
+
+bool DesktopSession::WaitUntilGone(const std::string& window)
+{
+    const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "."}));
+        std::string id;
+        bool shown = false;
+        while (ids >> id)
+            shown = shown || id == window;
+        if (!shown)
+            return true;
+        Pause(100);
+    }
+    return false;
 }
 
 void DesktopSession::Keys(const std::string& window, const std::vector<std::string>& keys)

@@ -22,6 +22,9 @@ public:
     // before; returns its id, or "" after a timeout.
     std::string WaitForNewWindow(const std::string& title);
 
+    // Waits until the window is no longer shown; false after a timeout.
+    bool WaitUntilGone(const std::string& window);
+
     // Gives the window the keyboard focus (there is no window manager to do
     // it), then types or presses keys.
     void Focus(const std::string& window);

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -24,6 +25,10 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Keeps GTK from looking for a desktop session's settings and
+    // accessibility services, which a test display does not have.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
     wxApp::SetInitializerFunction(wxCreateApp);
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
