@@ -2,6 +2,7 @@
 #include "app/HostSettings.h"
 
 #include "TempDir.h"
+#include "Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,6 @@ public:
 private:
     std::string m_previous;
 };
-
-std::vector<unsigned char> Utf16(const std::u16string& text, bool withNul = true)
-{
-    std::vector<unsigned char> bytes;
-    for (char16_t unit : text)
-    {
-        bytes.push_back(unit & 0xFF);
-        bytes.push_back(unit >> 8);
-    }
-    if (withNul)
-        bytes.insert(bytes.end(), {0, 0});
-    return bytes;
-}
 
 RegistryValue Value(uint32_t type, std::vector<unsigned char> data)
 {

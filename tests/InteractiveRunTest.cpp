@@ -160,6 +160,30 @@ TEST_F(InteractiveRunTest, SeveralUserFilesAreChosenFrom)
     EXPECT_EQ(ListFolder(UsersFolder()).size(), 3u);
 }
 
+TEST_F(InteractiveRunTest, WithoutSettingsTheGameFolderIsTheProgramsOwn)
+{
+    // A copy of the program in a folder of its own, started from elsewhere
+    // with a prefix that has no registry file.
+    ASSERT_EQ(mkdir((m_dir / "program").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((m_dir / "program/users").c_str(), 0755), 0);
+    ASSERT_TRUE(wxCopyFile(LumbrakeExecutable(), m_dir / "program/lumbrake"));
+    chmod((m_dir / "program/lumbrake").c_str(), 0755);
+    WriteBytes(m_dir / "program/users/solo.usr", {'u'});
+    std::remove((m_dir / "prefix/user.reg").c_str());
+
+    DesktopSession session(m_dir / "program/lumbrake", {}, Options());
+    const std::string frame = OpenPicture(session, m_dir / "photo.png");
+    ASSERT_FALSE(frame.empty());
+    session.Keys(frame, {"Return"});
+    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(confirmation.empty());
+    session.Keys(confirmation, {"Return"});
+
+    ExpectEndsWith(session, 0);
+    EXPECT_EQ(ReadBytes(m_dir / "program/users/solo.mug"), ExpectedPortrait(m_picture, 0, 0));
+    EXPECT_FALSE(FileExists(UsersFolder()));
+}
+
 TEST_F(InteractiveRunTest, EscapeClosesWithoutSaving)
 {
     DesktopSession session({}, Options());

@@ -2,6 +2,7 @@
 #include "app/WineRegistry.h"
 
 #include "TempDir.h"
+#include "Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,6 @@ std::string RegFile(const std::string& body)
            body +
            "\n[Software\\\\Brelund\\\\Caldrith\\\\Sub] 1700000000\n"
            "\"LogData\"=hex:01,02\n";
-}
-
-std::vector<unsigned char> Utf16(const std::u16string& text, bool withNul = true)
-{
-    std::vector<unsigned char> bytes;
-    for (char16_t unit : text)
-    {
-        bytes.push_back(unit & 0xFF);
-        bytes.push_back(unit >> 8);
-    }
-    if (withNul)
-        bytes.insert(bytes.end(), {0, 0});
-    return bytes;
 }
 
 struct ValueCase

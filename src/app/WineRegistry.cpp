@@ -118,16 +118,24 @@ bool StartsWith(const std::string& line, size_t at, const char* prefix)
     return line.compare(at, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-// "(N):" after "str" or "hex": the type number N, in hex.
-bool ParseTypeSuffix(const std::string& line, size_t& i, uint32_t& type)
+// "word:" gives plainType; "word(N):" gives type N, written in hex.
+bool ParseTypePrefix(const std::string& line, size_t& i, const char* word, uint32_t plainType,
+                     uint32_t& type)
 {
-    if (i >= line.size() || line[i] != '(')
+    size_t k = i + std::char_traits<char>::length(word);
+    if (StartsWith(line, k, ":"))
+    {
+        type = plainType;
+        i = k + 1;
+        return true;
+    }
+    if (k >= line.size() || line[k] != '(')
         return false;
     uint32_t value = 0;
-    size_t k = i + 1;
-    for (; k < line.size() && HexDigit(line[k]) >= 0 && k < i + 10; ++k)
+    const size_t digits = ++k;
+    for (; k < line.size() && HexDigit(line[k]) >= 0 && k < digits + 8; ++k)
         value = value * 16 + HexDigit(line[k]);
-    if (k == i + 1 || !StartsWith(line, k, "):"))
+    if (k == digits || !StartsWith(line, k, "):"))
         return false;
     type = value;
     i = k + 2;
@@ -158,22 +166,13 @@ bool ParseData(const std::string& line, size_t i, RegistryValue& value)
     }
     else if (StartsWith(line, i, "str"))
     {
-        i += 3;
-        value.type = REGISTRY_SZ;
-        if (StartsWith(line, i, ":"))
-            ++i;
-        else if (!ParseTypeSuffix(line, i, value.type))
-            return false;
-        if (i >= line.size() || line[i] != '"')
+        if (!ParseTypePrefix(line, i, "str", REGISTRY_SZ, value.type) || i >= line.size() ||
+            line[i] != '"')
             return false;
     }
     else if (StartsWith(line, i, "hex"))
     {
-        i += 3;
-        value.type = REGISTRY_BINARY;
-        if (StartsWith(line, i, ":"))
-            ++i;
-        else if (!ParseTypeSuffix(line, i, value.type))
+        if (!ParseTypePrefix(line, i, "hex", REGISTRY_BINARY, value.type))
             return false;
         ParseHexBytes(line, i, value.data);
         return true;

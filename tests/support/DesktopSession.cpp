@@ -23,8 +23,14 @@ void Pause(int milliseconds)
 } // namespace
 
 DesktopSession::DesktopSession(const std::vector<std::string>& args, const RunOptions& options)
+    : DesktopSession(LumbrakeExecutable(), args, options)
 {
-    m_pid = StartProgram(LumbrakeExecutable(), args, options);
+}
+
+DesktopSession::DesktopSession(const std::string& program, const std::vector<std::string>& args,
+                               const RunOptions& options)
+{
+    m_pid = StartProgram(program, args, options);
 }
 
 DesktopSession::~DesktopSession()

@@ -13,8 +13,11 @@
 class DesktopSession
 {
 public:
-    // Starts the program in the background.
+    // Starts the program under test, or the given copy of it, in the
+    // background.
     DesktopSession(const std::vector<std::string>& args, const RunOptions& options);
+    DesktopSession(const std::string& program, const std::vector<std::string>& args,
+                   const RunOptions& options);
     // Kills the program if it is still running.
     ~DesktopSession();
 

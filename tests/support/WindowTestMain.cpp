@@ -25,6 +25,9 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display.
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     // Keeps GTK from looking for a desktop session's settings and
     // accessibility services, which a test display does not have.
     setenv("GSETTINGS_BACKEND", "memory", 1);
