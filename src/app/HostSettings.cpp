@@ -11,10 +11,11 @@
 
 #include <map>
 
-const char* const GAME_REGISTRY_KEY = "Software\\Brelund\\Caldrith";
-
 namespace
 {
+
+// The game's own key under the current user.
+const char* const GAME_REGISTRY_KEY = "Software\\Brelund\\Caldrith";
 
 // The sizes of the buffers the game's own settings code reads them into.
 const size_t LOCATION_BUFFER_BYTES = 260;

@@ -7,9 +7,6 @@
 
 #include <wx/string.h>
 
-// The game's own key under the current user.
-extern const char* const GAME_REGISTRY_KEY;
-
 // "Location": a string whose text and NUL fit 260 bytes in the user's
 // character set. False for any other type or size.
 bool GameFolderFromValue(const RegistryValue& value, wxString& windowsPath);
@@ -21,7 +18,7 @@ bool GameFolderFromValue(const RegistryValue& value, wxString& windowsPath);
 bool LastLoginFromValue(const RegistryValue& value, wxString& login);
 
 // Sets each field from its value where that value is present and usable,
-// and leaves it as it was otherwise. gameDir must name an existing folder.
+// and leaves it as it was otherwise; a game folder is taken only if it exists.
 void ReadHostSettings(wxString& gameDir, wxString& lastLogin);
 
 #endif

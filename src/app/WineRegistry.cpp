@@ -6,8 +6,6 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-#include <cctype>
-
 namespace
 {
 

@@ -31,8 +31,6 @@ CaptureFrame::CaptureFrame(const wxString& path)
     m_imageHeight = m_image.GetHeight();
     SetClientSize(m_imageWidth, m_imageHeight);
     m_memDC.SelectObject(m_bitmap);
-    m_boxX = 0;
-    m_boxY = 0;
     SetIcon(LumbrakeIcon());
     // A frame without child windows takes no keyboard focus on GTK unless
     // told to, and the arrow keys, Enter, Space and Escape would never
