@@ -1,8 +1,11 @@
 #include "DesktopSession.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -30,16 +33,35 @@ DesktopSession::DesktopSession(const std::vector<std::string>& args, const RunOp
 DesktopSession::DesktopSession(const std::string& program, const std::vector<std::string>& args,
                                const RunOptions& options)
 {
-    m_pid = StartProgram(program, args, options);
+    m_pid = StartProgram(program, args, options, m_output / "stderr");
 }
 
 DesktopSession::~DesktopSession()
 {
-    if (m_pid > 0)
+    const bool running = m_pid > 0 && !HasEnded();
+    if (running)
     {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
     }
+    if (testing::Test::HasFailure())
+    {
+        const auto err = ReadBytes(m_output / "stderr");
+        std::cout << "The program " << (running ? "was still running" : "had ended with status " + std::to_string(m_status))
+                  << "; its standard error:\n"
+                  << std::string(err.begin(), err.end()) << std::endl;
+    }
+}
+
+bool DesktopSession::HasEnded()
+{
+    int raw = 0;
+    if (!m_ended && m_pid > 0 && waitpid(m_pid, &raw, WNOHANG) == m_pid)
+    {
+        m_ended = true;
+        m_status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    }
+    return m_ended;
 }
 
 std::string DesktopSession::Xdotool(const std::vector<std::string>& args)
@@ -52,7 +74,7 @@ std::string DesktopSession::Xdotool(const std::vector<std::string>& args)
 std::string DesktopSession::WaitForNewWindow(const std::string& title)
 {
     const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
-    while (std::chrono::steady_clock::now() < deadline)
+    while (std::chrono::steady_clock::now() < deadline && !HasEnded())
     {
         std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid),
                                         "--name", "^" + title + "$"}));
@@ -148,11 +170,9 @@ bool DesktopSession::WaitForExit(int& status)
     const auto deadline = std::chrono::steady_clock::now() + EXIT_TIMEOUT;
     while (std::chrono::steady_clock::now() < deadline)
     {
-        int raw = 0;
-        if (waitpid(m_pid, &raw, WNOHANG) == m_pid)
+        if (HasEnded())
         {
-            m_pid = -1;
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            status = m_status;
             return true;
         }
         Pause(50);

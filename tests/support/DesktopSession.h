@@ -4,6 +4,7 @@
 #define LUMBRAKE_TESTS_DESKTOPSESSION_H
 
 #include "RunProgram.h"
+#include "TempDir.h"
 
 #include <set>
 #include <string>
@@ -18,11 +19,13 @@ public:
     DesktopSession(const std::vector<std::string>& args, const RunOptions& options);
     DesktopSession(const std::string& program, const std::vector<std::string>& args,
                    const RunOptions& options);
-    // Kills the program if it is still running.
+    // Kills the program if it is still running. When the test has failed,
+    // prints how the program ended and what it wrote on standard error.
     ~DesktopSession();
 
     // Waits for a shown window with exactly this title that was not seen
-    // before; returns its id, or "" after a timeout.
+    // before; returns its id, or "" after a timeout or when the program has
+    // ended.
     std::string WaitForNewWindow(const std::string& title);
 
     // Waits until the window is no longer shown; false after a timeout.
@@ -44,8 +47,13 @@ public:
 
 private:
     std::string Xdotool(const std::vector<std::string>& args);
+    // True once the program has ended; its status is then in m_status.
+    bool HasEnded();
 
+    TempDir m_output;
     pid_t m_pid;
+    bool m_ended = false;
+    int m_status = -1;
     std::set<std::string> m_seen;
 };
 

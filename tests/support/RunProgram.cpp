@@ -85,9 +85,9 @@ pid_t Launch(const std::string& program, const std::vector<std::string>& args,
 } // namespace
 
 int StartProgram(const std::string& program, const std::vector<std::string>& args,
-                 const RunOptions& options)
+                 const RunOptions& options, const std::string& errPath)
 {
-    return Launch(program, args, options, "/dev/null", "/dev/null");
+    return Launch(program, args, options, "/dev/null", errPath);
 }
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,

@@ -25,10 +25,11 @@ struct RunResult
     std::string err; // and on standard error
 };
 
-// Starts the program with standard input from /dev/null and its output
-// thrown away; the caller waits for it.
+// Starts the program with standard input from /dev/null, its standard
+// output thrown away and its standard error into errPath; the caller waits
+// for it.
 int StartProgram(const std::string& program, const std::vector<std::string>& args,
-                 const RunOptions& options);
+                 const RunOptions& options, const std::string& errPath);
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options);
