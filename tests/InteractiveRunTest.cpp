@@ -26,8 +26,8 @@ protected:
         // A prefix whose registry names the game folder, in other letter
         // case than the folders on disk, and the last login.
         for (const char* folder : {"prefix", "prefix/drive_c", "prefix/drive_c/Games",
-                                   "prefix/drive_c/Games/Caldrith", "prefix/dosdevices", "home"})
-            ASSERT_EQ(mkdir((m_dir / folder).c_str(), 0755), 0);
+                                   "prefix/drive_c/Games/Caldrith", "prefix/dosdevices", "home", "runtime"})
+            ASSERT_EQ(mkdir((m_dir / folder).c_str(), 0700), 0);
         ASSERT_EQ(symlink("../drive_c", (m_dir / "prefix/dosdevices/c:").c_str()), 0);
         const std::string userReg =
             "WINE REGISTRY Version 2\n"
@@ -42,6 +42,9 @@ protected:
         WriteBytes(m_dir / "photo.png", EncodeWithToolkit(m_picture, wxBITMAP_TYPE_PNG));
     }
 
+    // The program sees a desktop of its own: nothing of the machine's
+    // session (bus, runtime or config folders) reaches it, so a test run
+    // does not depend on what the machine happens to have started.
     RunOptions Options(const std::string& language = "C.UTF-8")
     {
         RunOptions options;
@@ -51,6 +54,11 @@ protected:
                                {"LANG", language},
                                {"LC_ALL", language},
                                {"LANGUAGE", ""},
+                               {"XDG_RUNTIME_DIR", m_dir / "runtime"},
+                               {"XDG_CONFIG_HOME", ""},
+                               {"XDG_DATA_HOME", ""},
+                               {"XDG_CACHE_HOME", ""},
+                               {"DBUS_SESSION_BUS_ADDRESS", ""},
                                {"GSETTINGS_BACKEND", "memory"},
                                {"NO_AT_BRIDGE", "1"}};
         return options;

@@ -14,8 +14,9 @@
 namespace
 {
 
-// Generous: the first start of GTK on a cold machine is slow.
-const auto WINDOW_TIMEOUT = std::chrono::seconds(30);
+// Generous: the first start of GTK on a cold machine is slow. A wait only
+// lasts this long when a test is failing anyway.
+const auto WINDOW_TIMEOUT = std::chrono::seconds(60);
 const auto EXIT_TIMEOUT = std::chrono::seconds(30);
 
 void Pause(int milliseconds)
