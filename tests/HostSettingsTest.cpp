@@ -36,6 +36,15 @@ RegistryValue Value(uint32_t type, std::vector<unsigned char> data)
     return value;
 }
 
+// A registry value, whether the rule takes it, and the text it gives.
+struct ValueCase
+{
+    const char* name;
+    RegistryValue value;
+    bool taken;
+    wxString expected;
+};
+
 wxString FromUtf16(const std::u16string& units)
 {
     wxString text;
@@ -50,13 +59,7 @@ TEST(GameFolderFromValue, TakesStringsThatFitTheBuffer)
     const std::u16string letters259(259, u'a');
     const std::u16string umlauts129(129, u'\u00fc'); // 258 bytes in UTF-8
     const std::u16string umlauts130(130, u'\u00fc'); // 260 bytes: no room for the NUL
-    const struct
-    {
-        const char* name;
-        RegistryValue value;
-        bool taken;
-        wxString expected;
-    } cases[] = {
+    const ValueCase cases[] = {
         {"string", Value(REGISTRY_SZ, Utf16(u"C:\\Games\\Caldrith\\")), true, "C:\\Games\\Caldrith\\"},
         {"string_without_nul", Value(REGISTRY_SZ, Utf16(u"C:\\G", false)), true, "C:\\G"},
         {"expandable_string", Value(REGISTRY_EXPAND_SZ, Utf16(u"C:\\Games")), false, ""},
@@ -83,13 +86,7 @@ TEST(LastLoginFromValue, DecodesUtf16IntoTheUsersCharacterSet)
     std::vector<unsigned char> over520 = Utf16(std::u16string(261, u'p'), false);
     const std::u16string kanji(87, u'\u6f22'); // three bytes each in UTF-8
 
-    const struct
-    {
-        const char* name;
-        RegistryValue value;
-        bool taken;
-        wxString expected;
-    } cases[] = {
+    const ValueCase cases[] = {
         {"with_nul", Value(REGISTRY_BINARY, Utf16(u"player01")), true, "player01"},
         {"without_nul", Value(REGISTRY_BINARY, Utf16(u"player01", false)), true, "player01"},
         {"odd_byte_count", Value(REGISTRY_BINARY, odd), true, "player01"},
