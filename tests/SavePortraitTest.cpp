@@ -57,7 +57,7 @@ protected:
         wxListBox* list = nullptr;
         for (wxWindow* child : dialog->GetChildren())
             if (!list)
-                list = wxDynamicCast(child, wxListBox);
+                list = dynamic_cast<wxListBox*>(child);
         if (!list)
         {
             ADD_FAILURE() << "no list in the choice dialog";
