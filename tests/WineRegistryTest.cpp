@@ -100,6 +100,23 @@ TEST_P(WineRegistryValueTest, ReadsTypeAndBytes)
     EXPECT_EQ(found->second.data, c.data);
 }
 
+// Read from disk, through the reader's fixed buffer, the same values come out.
+TEST_P(WineRegistryValueTest, FileGivesTheSameValuesAsText)
+{
+    TempDir dir;
+    const std::string text = RegFile(GetParam().body);
+    WriteBytes(dir / "user.reg", std::vector<unsigned char>(text.begin(), text.end()));
+    const auto fromText = ReadWineRegistryKey(text, KEY);
+    const auto fromFile = ReadWineRegistryFileKey(dir / "user.reg", KEY);
+    ASSERT_EQ(fromFile.size(), fromText.size());
+    for (const auto& [name, value] : fromText)
+    {
+        ASSERT_EQ(fromFile.count(name), 1u) << name;
+        EXPECT_EQ(fromFile.at(name).type, value.type) << name;
+        EXPECT_EQ(fromFile.at(name).data, value.data) << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, WineRegistryValueTest, testing::ValuesIn(VALUE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -111,6 +128,33 @@ TEST(WineRegistryFile, MissingOrOversizedFileGivesNoValues)
     const std::string text = RegFile("[Software\\\\Brelund\\\\Caldrith] 1\n\"Location\"=\"x\"\n");
     WriteBytes(dir / "user.reg", std::vector<unsigned char>(text.begin(), text.end()));
     EXPECT_EQ(ReadWineRegistryFileKey(dir / "user.reg", KEY).size(), 1u);
+}
+
+// Lines past the limit are skipped whole, never read in part: a cut string
+// or byte list would give a wrong value.
+TEST(WineRegistryFile, OverlongLinesAndWrappedValuesAreSkipped)
+{
+    const std::string longHex = [] {
+        std::string hex;
+        while (hex.size() <= MAX_REGISTRY_LINE_BYTES)
+            hex += "41,00,";
+        return hex;
+    }();
+    const std::string body = "[Software\\\\Brelund\\\\Caldrith] 1\n"
+                             ";" + std::string(MAX_REGISTRY_LINE_BYTES * 2, 'c') + "\n"
+                             "\"Location\"=\"C:\\\\" + std::string(MAX_REGISTRY_LINE_BYTES, 'x') + "\"\n"
+                             "\"LogData\"=hex:41,00,\\\n  " + longHex + "\\\n  00,00\n"
+                             "\"After\"=dword:00000007\n";
+    const std::string text = RegFile(body);
+    TempDir dir;
+    WriteBytes(dir / "user.reg", std::vector<unsigned char>(text.begin(), text.end()));
+    for (const auto& values : {ReadWineRegistryKey(text, KEY), ReadWineRegistryFileKey(dir / "user.reg", KEY)})
+    {
+        EXPECT_EQ(values.count("location"), 0u);
+        EXPECT_EQ(values.count("logdata"), 0u);
+        ASSERT_EQ(values.count("after"), 1u);
+        EXPECT_EQ(values.at("after").data, (std::vector<unsigned char>{7, 0, 0, 0}));
+    }
 }
 
 struct MappingCase

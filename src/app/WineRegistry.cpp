@@ -6,6 +6,10 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace
 {
 
@@ -201,77 +205,130 @@ bool ParseData(const std::string& line, size_t i, RegistryValue& value)
     return true;
 }
 
-// A physical line with its line break (and a CR before it) removed.
-bool NextLine(const std::string& text, size_t& at, std::string& line)
-{
-    if (at >= text.size())
-        return false;
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos)
-        end = text.size();
-    line.assign(text, at, end - at);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    at = end + 1;
-    return true;
-}
-
 bool EndsWithContinuation(const std::string& line)
 {
     const size_t last = line.find_last_not_of(" \t");
     return last != std::string::npos && line[last] == '\\';
 }
 
-} // namespace
-
-std::map<wxString, RegistryValue> ReadWineRegistryKey(const std::string& fileText,
-                                                      const wxString& keyPath)
+// Collects the values of one key from a registry file's physical lines,
+// given in order. Holds at most one line (or one wrapped value) at a time,
+// so a file of any length or shape costs no more memory than its key.
+class KeyValueCollector
 {
-    std::map<wxString, RegistryValue> values;
-    bool inKey = false;
-    size_t at = 0;
-    std::string line;
-    while (NextLine(fileText, at, line))
+public:
+    explicit KeyValueCollector(const wxString& keyPath) : m_keyPath(keyPath) {}
+
+    // A line without its line break; complete is false for a line longer
+    // than MAX_REGISTRY_LINE_BYTES, of which only the start is given.
+    void AddLine(std::string line, bool complete)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (m_wrapping)
+            Continue(line, complete);
+        else if (complete)
+            Start(line);
+        else if (!line.empty() && line[0] == '[')
+            m_inKey = false; // a key too long to read is not ours
+    }
+
+    std::map<wxString, RegistryValue> Finish()
+    {
+        if (m_wrapping)
+            Store();
+        return m_values;
+    }
+
+private:
+    void Start(std::string& line)
     {
         if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
+            return;
         if (line[0] == '[')
         {
             size_t i = 1;
             std::u16string units;
             wxString name;
-            inKey = ParseEscaped(line, i, ']', units) && TextFromUtf16(units, name) &&
-                    name.CmpNoCase(keyPath) == 0;
-            continue;
+            m_inKey = ParseEscaped(line, i, ']', units) && TextFromUtf16(units, name) &&
+                      name.CmpNoCase(m_keyPath) == 0;
+            return;
         }
-        if (!inKey || line[0] != '"')
-            continue;
+        if (!m_inKey || line[0] != '"')
+            return;
 
         size_t i = 1;
         std::u16string nameUnits;
-        wxString name;
-        if (!ParseEscaped(line, i, '"', nameUnits) || !TextFromUtf16(nameUnits, name))
-            continue;
+        if (!ParseEscaped(line, i, '"', nameUnits) || !TextFromUtf16(nameUnits, m_name))
+            return;
         if (i >= line.size() || line[i] != '=')
-            continue;
+            return;
+        m_pending = std::move(line);
+        m_dataStart = i + 1;
+        m_overlong = false;
         // Wrapped binary data goes on in indented lines after a backslash.
-        while (StartsWith(line, i + 1, "hex") && EndsWithContinuation(line))
-        {
-            std::string next;
-            if (!NextLine(fileText, at, next))
-                break;
-            line.erase(line.find_last_not_of(" \t"));
-            const size_t start = next.find_first_not_of(" \t");
-            if (start != std::string::npos)
-                line.append(next, start, std::string::npos);
-        }
-        RegistryValue value;
-        if (ParseData(line, i + 1, value))
-            values[name.Lower()] = value;
+        m_wrapping = StartsWith(m_pending, m_dataStart, "hex") && EndsWithContinuation(m_pending);
+        if (m_wrapping)
+            m_pending.erase(m_pending.find_last_not_of(" \t"));
         else
-            values.erase(name.Lower());
+            Store();
     }
-    return values;
+
+    void Continue(const std::string& next, bool complete)
+    {
+        const size_t start = next.find_first_not_of(" \t");
+        if (start != std::string::npos)
+            m_pending.append(next, start, std::string::npos);
+        m_overlong = m_overlong || !complete || m_pending.size() > MAX_REGISTRY_LINE_BYTES;
+        if (m_overlong)
+            m_pending.clear(); // keep following the wrap, but hold nothing
+        if (EndsWithContinuation(next) && complete)
+        {
+            if (!m_pending.empty())
+                m_pending.erase(m_pending.find_last_not_of(" \t"));
+            return;
+        }
+        Store();
+    }
+
+    void Store()
+    {
+        m_wrapping = false;
+        RegistryValue value;
+        if (!m_overlong && ParseData(m_pending, m_dataStart, value))
+            m_values[m_name.Lower()] = value;
+        else
+            m_values.erase(m_name.Lower());
+        m_pending.clear();
+    }
+
+    wxString m_keyPath;
+    bool m_inKey = false;
+    bool m_wrapping = false;
+    bool m_overlong = false;
+    wxString m_name;
+    std::string m_pending;
+    size_t m_dataStart = 0;
+    std::map<wxString, RegistryValue> m_values;
+};
+
+} // namespace
+
+std::map<wxString, RegistryValue> ReadWineRegistryKey(const std::string& fileText,
+                                                      const wxString& keyPath)
+{
+    KeyValueCollector collector(keyPath);
+    for (size_t at = 0; at < fileText.size();)
+    {
+        size_t end = fileText.find('\n', at);
+        if (end == std::string::npos)
+            end = fileText.size();
+        const size_t length = end - at;
+        collector.AddLine(fileText.substr(at, std::min(length, MAX_REGISTRY_LINE_BYTES)),
+                          length <= MAX_REGISTRY_LINE_BYTES);
+        at = end + 1;
+    }
+    return collector.Finish();
 }
 
 std::map<wxString, RegistryValue> ReadWineRegistryFileKey(const wxString& path,
@@ -283,9 +340,37 @@ std::map<wxString, RegistryValue> ReadWineRegistryFileKey(const wxString& path,
     const wxFileOffset length = file.Length();
     if (length < 0 || size_t(length) > MAX_REGISTRY_FILE_BYTES)
         return {};
-    std::string text(size_t(length), '\0');
-    text.resize(file.Read(&text[0], text.size()));
-    return ReadWineRegistryKey(text, keyPath);
+
+    // Line by line through a fixed buffer; of a line too long to be ours
+    // only the start is kept.
+    KeyValueCollector collector(keyPath);
+    std::vector<char> buffer(64 * 1024);
+    std::string line;
+    bool complete = true;
+    size_t total = 0;
+    for (size_t got; total < MAX_REGISTRY_FILE_BYTES && (got = file.Read(buffer.data(), buffer.size())) > 0;)
+    {
+        total += got;
+        for (size_t at = 0; at < got;)
+        {
+            const char* start = buffer.data() + at;
+            const char* newline = static_cast<const char*>(std::memchr(start, '\n', got - at));
+            const size_t length = newline ? size_t(newline - start) : got - at;
+            const size_t room = MAX_REGISTRY_LINE_BYTES - std::min(line.size(), MAX_REGISTRY_LINE_BYTES);
+            line.append(start, std::min(length, room));
+            complete = complete && length <= room;
+            at += length;
+            if (!newline)
+                break;
+            collector.AddLine(std::move(line), complete);
+            line.clear();
+            complete = true;
+            ++at;
+        }
+    }
+    if (!line.empty() || !complete)
+        collector.AddLine(std::move(line), complete);
+    return collector.Finish();
 }
 
 namespace

@@ -24,6 +24,9 @@
 
 // Real registry files are a few megabytes; a larger one is not read at all.
 const size_t MAX_REGISTRY_FILE_BYTES = 64 * 1024 * 1024;
+// Real lines are a few hundred bytes (binary data wraps at 80 columns); a
+// longer line, or wrapped value, is skipped rather than held.
+const size_t MAX_REGISTRY_LINE_BYTES = 64 * 1024;
 
 // Values of the key keyPath (relative to the file's root, backslashes
 // single), by lower-cased value name. Empty when the key is missing.
