@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need; only the
-# missing ones, so a second run costs nothing.
+# Installs the Debian packages that building and testing need, and any named
+# as arguments; only the missing ones, so a second run costs nothing.
 set -euo pipefail
 
 PACKAGES=(
@@ -8,6 +8,7 @@ PACKAGES=(
   libwxgtk3.2-dev libgtk-3-dev libgtest-dev libpng-dev libjpeg62-turbo-dev
   gettext
   xvfb xauth xdotool locales
+  "$@"
 )
 
 missing=()

@@ -7,6 +7,9 @@
 #include <wx/palette.h>
 #include <wx/quantize.h>
 
+#include "formats/PortraitFile.h"
+
+#include <algorithm>
 #include <png.h>
 #include <sys/stat.h>
 
@@ -236,6 +239,101 @@ TEST(BatchRun, AbsolutePathWritesBesideThePictureNotInTheWorkingFolder)
     EXPECT_TRUE(FileExists(pictures / "p.mug"));
     EXPECT_EQ(ListFolder(work.Path()), std::vector<std::string>{"error.log"});
 }
+
+// Where each format's header ends, and where it states the picture's width.
+struct DamageCase
+{
+    const FormatCase& format;
+    size_t headerBytes;
+    size_t (*sizeFieldAt)(const Bytes&);
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.format.name;
+}
+
+size_t Find(const Bytes& bytes, const std::string& what)
+{
+    const auto at = std::search(bytes.begin(), bytes.end(), what.begin(), what.end());
+    return at == bytes.end() ? 0 : size_t(at - bytes.begin());
+}
+
+const DamageCase DAMAGE_CASES[] = {
+    {FORMAT_CASES[0], 54, [](const Bytes&) -> size_t { return 18; }},
+    {FORMAT_CASES[1], 33, [](const Bytes&) -> size_t { return 16; }},
+    // The frame header's height and width follow its marker and length.
+    {FORMAT_CASES[2], 20, [](const Bytes& b) { return Find(b, "\xFF\xC0") + 5; }},
+    {FORMAT_CASES[3], 13, [](const Bytes&) -> size_t { return 6; }},
+    {FORMAT_CASES[4], 8, [](const Bytes&) -> size_t { return 4; }}, // the first directory's offset
+    {FORMAT_CASES[5], 128, [](const Bytes&) -> size_t { return 8; }},
+    {FORMAT_CASES[6], 13, [](const Bytes&) -> size_t { return 3; }},
+    {FORMAT_CASES[7], 60, [](const Bytes& b) { return Find(b, "\"60 70") + 1; }},
+    {FORMAT_CASES[8], 24, [](const Bytes&) -> size_t { return 16; }},
+};
+
+Bytes Flipped(Bytes bytes, size_t at, size_t count = 1)
+{
+    for (size_t i = at; i < at + count && i < bytes.size(); ++i)
+        bytes[i] ^= 0xFF;
+    return bytes;
+}
+
+class BatchDamageTest : public testing::TestWithParam<DamageCase>
+{
+};
+
+// A damaged picture ends a run in seconds, either as a load failure with
+// nothing written or as a sound portrait; never a crash, a hang, a memory
+// or undefined-behaviour report, or a stray file.
+TEST_P(BatchDamageTest, EndsAsALoadFailureOrASoundPortrait)
+{
+    const DamageCase& c = GetParam();
+    const Bytes picture = c.format.make();
+    ASSERT_GT(picture.size(), c.headerBytes);
+    const size_t size = picture.size();
+    const size_t field = c.sizeFieldAt(picture);
+    const std::pair<const char*, Bytes> damaged[] = {
+        {"header only", CutTo(picture, c.headerBytes)},
+        {"half", CutTo(picture, size / 2)},
+        {"one byte short", CutTo(picture, size - 1)},
+        {"size field flipped", Flipped(picture, field, 2)},
+        {"byte flipped at a third", Flipped(picture, size / 3)},
+        {"byte flipped at two thirds", Flipped(picture, 2 * size / 3)},
+        {"byte flipped near the end", Flipped(picture, size - 3)},
+        {"burst flipped in the middle", Flipped(picture, size / 2, 16)},
+    };
+    const std::string portrait = "pic.mug";
+    for (const auto& [what, bytes] : damaged)
+    {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        WriteBytes(dir / c.format.file, bytes);
+        RunOptions options = NoDisplay(dir.Path());
+        options.timeoutSeconds = 10;
+        const RunResult run = RunProgram(LumbrakeExecutable(), {c.format.file}, options);
+        ASSERT_FALSE(run.timedOut);
+
+        const bool loaded = ErrorLog(dir).empty();
+        ExpectBatchEnding(run, dir, loaded ? "" : "Couldn't load image");
+        if (loaded)
+        {
+            const Bytes written = ReadBytes(dir / portrait);
+            ASSERT_GT(written.size(), 4u);
+            EXPECT_TRUE(std::equal(PORTRAIT_TAG, PORTRAIT_TAG + 4, written.begin()));
+            const wxImage decoded = DecodePortrait(written);
+            EXPECT_EQ(decoded.GetSize(), wxSize(BOX_WIDTH, BOX_HEIGHT));
+        }
+        std::vector<std::string> expected = {"error.log", c.format.file};
+        if (loaded)
+            expected.push_back(portrait);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ListFolder(dir.Path()), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BatchDamageTest, testing::ValuesIn(DAMAGE_CASES),
+                         [](const auto& info) { return std::string(info.param.format.name); });
 
 TEST(BatchRun, UnloadablePicturesAreLoggedAndWriteNothing)
 {

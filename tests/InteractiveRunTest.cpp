@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <sys/stat.h>
 
@@ -217,6 +218,64 @@ TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
 
     ExpectEndsWith(session, FATAL_EXIT_STATUS);
     EXPECT_FALSE(FileExists(UsersFolder()));
+}
+
+// Whatever stops the portrait being written ends the program with the error
+// box and no confirmation, and leaves what was there as it was: no part of
+// a new portrait, no temporary file.
+TEST_F(InteractiveRunTest, WriteFailuresEndWithAnErrorBoxAndKeepWhatWasThere)
+{
+    const std::string gameFolder = m_dir / "prefix/drive_c/Games/Caldrith";
+    const Bytes oldPortrait(700, 0x42);
+    // Noise compresses badly, so the new portrait is well past the limit.
+    wxImage noisy(200, 150, false);
+    for (int i = 0; i < 200 * 150 * 3; ++i)
+        noisy.GetData()[i] = (i * 2654435761u) >> 24;
+    WriteBytes(m_dir / "noise.png", EncodeWithToolkit(noisy, wxBITMAP_TYPE_PNG));
+
+    enum Obstacle { DISK_FULL, USERS_FOLDER_IS_A_FILE, PORTRAIT_NAME_IS_A_FOLDER };
+    const std::pair<const char*, Obstacle> cases[] = {
+        {"disk full", DISK_FULL},
+        // The users folder's name is taken by a file: nothing can go inside.
+        {"users folder is a file", USERS_FOLDER_IS_A_FILE},
+        {"portrait name is a folder", PORTRAIT_NAME_IS_A_FOLDER},
+    };
+    for (const auto& [name, obstacle] : cases)
+    {
+        SCOPED_TRACE(name);
+        wxRemoveFile(UsersFolder());
+        wxFileName::Rmdir(UsersFolder(), wxPATH_RMDIR_RECURSIVE);
+        if (obstacle == USERS_FOLDER_IS_A_FILE)
+            WriteBytes(UsersFolder(), {'f'});
+        else
+            MakeUserFiles({"player01.usr"});
+        if (obstacle == PORTRAIT_NAME_IS_A_FOLDER)
+            mkdir((UsersFolder() + "/player01.mug").c_str(), 0755);
+        const bool hasOldPortrait = obstacle == DISK_FULL;
+        if (hasOldPortrait)
+            WriteBytes(UsersFolder() + "/player01.mug", oldPortrait);
+        const std::vector<std::string> before = ListFolder(gameFolder);
+        const std::vector<std::string> usersBefore =
+            wxDirExists(UsersFolder()) ? ListFolder(UsersFolder()) : std::vector<std::string>{};
+
+        RunOptions options = Options();
+        options.fileSizeLimit = obstacle == DISK_FULL ? 1024 : 0;
+        DesktopSession session({}, options);
+        const std::string frame = OpenPicture(session, m_dir / "noise.png");
+        ASSERT_FALSE(frame.empty()) << "no capture window";
+        session.Keys(frame, {"Return"});
+        // ID dialog or confirmation would come first; the error box must.
+        const std::string errorBox = session.WaitForNewWindow("Error");
+        ASSERT_FALSE(errorBox.empty()) << "no error box";
+        session.Keys(errorBox, {"Return"});
+        ExpectEndsWith(session, FATAL_EXIT_STATUS);
+
+        EXPECT_EQ(ListFolder(gameFolder), before);
+        if (wxDirExists(UsersFolder()))
+            EXPECT_EQ(ListFolder(UsersFolder()), usersBefore);
+        if (hasOldPortrait)
+            EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), oldPortrait);
+    }
 }
 
 TEST_F(InteractiveRunTest, CancelledFileSelectorEndsWithoutAWindow)

@@ -44,7 +44,10 @@ void PortraitApp::RunBatchConversion(const wxString& input)
         // Errors of this run are lost; the conversion itself goes on.
     }
 
+    // The loaders' own complaints (libjpeg prints its warnings and errors on
+    // standard error) would land in error.log beside ours; they are dropped.
     wxImage image;
+    image.SetLoadFlags(image.GetLoadFlags() & ~wxImage::Load_Verbose);
     if (!image.LoadFile(input, wxBITMAP_TYPE_ANY))
     {
         ReportError("Couldn't load image");

@@ -1,16 +1,16 @@
 #include "app/PortraitApp.h"
 
 #include "app/FatalExit.h"
+#include "formats/CheckedPcxHandler.h"
+#include "formats/CheckedXpmHandler.h"
 #include "formats/SpriteImageHandler.h"
 
 #include <wx/image.h>
 #include <wx/imagjpeg.h>
 #include <wx/imaggif.h>
-#include <wx/imagpcx.h>
 #include <wx/imagpng.h>
 #include <wx/imagpnm.h>
 #include <wx/imagtiff.h>
-#include <wx/imagxpm.h>
 
 #include <cstdio>
 
@@ -33,8 +33,8 @@ void RegisterImageHandlers()
     wxImage::AddHandler(new wxTIFFHandler);
     wxImage::AddHandler(new wxGIFHandler);
     wxImage::AddHandler(new wxPNMHandler);
-    wxImage::AddHandler(new wxPCXHandler);
-    wxImage::AddHandler(new wxXPMHandler);
+    wxImage::AddHandler(new CheckedPcxHandler);
+    wxImage::AddHandler(new CheckedXpmHandler);
     wxImage::AddHandler(new SpriteImageHandler);
 }
 

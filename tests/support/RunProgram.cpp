@@ -100,7 +100,17 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
     RunResult result;
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+    if (pid < 0)
+        return result;
+    pid_t ended = 0;
+    for (int poll = 0; poll < options.timeoutSeconds * 100 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++poll)
+        usleep(10000);
+    if (options.timeoutSeconds > 0 && ended == 0)
+    {
+        result.timedOut = true;
+        kill(pid, SIGKILL);
+    }
+    if (ended != pid && waitpid(pid, &status, 0) != pid)
         return result;
     result.exited = WIFEXITED(status);
     result.exitStatus = result.exited ? WEXITSTATUS(status) : -1;

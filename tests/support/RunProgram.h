@@ -14,6 +14,8 @@ struct RunOptions
     // Largest file the program may write, in bytes (0: no limit). Writes past
     // it fail with EFBIG instead of killing the process.
     long fileSizeLimit = 0;
+    // RunProgram kills the program after this many seconds (0: waits for ever).
+    int timeoutSeconds = 0;
 };
 
 struct RunResult
@@ -21,6 +23,7 @@ struct RunResult
     bool exited = false;
     int exitStatus = -1;
     int signal = 0;
+    bool timedOut = false; // killed after RunOptions::timeoutSeconds
     std::string out; // what it printed on standard output
     std::string err; // and on standard error
 };

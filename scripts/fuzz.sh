@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang in build-fuzz/ and runs each for the
+# given number of seconds (default 60), starting from the checked-in corpus.
+# Inputs found to be new are kept in build-fuzz/corpus/, failing inputs in
+# build-fuzz/artifacts/; a failure ends the run with a non-zero status.
+#   bash scripts/fuzz.sh 3600      # an hour per reader
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+bash scripts/deps.sh clang libclang-rt-14-dev
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMBRAKE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target sprite_reader_fuzzer wine_registry_reader_fuzzer
+
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+for reader in sprite:sprite_reader registry:wine_registry_reader; do
+  corpus="${reader%%:*}"
+  target="${reader#*:}_fuzzer"
+  mkdir -p "build-fuzz/corpus/$corpus" build-fuzz/artifacts
+  echo "== $target, ${seconds} s"
+  # An input taking over 5 s counts as a hang.
+  if ! "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=5 \
+      -dict="tests/fuzz/$corpus.dict" -artifact_prefix="build-fuzz/artifacts/$corpus-" \
+      -print_final_stats=1 "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus" \
+      >"build-fuzz/$corpus.log" 2>&1; then
+    status=1
+    tail -n 60 "build-fuzz/$corpus.log"
+  fi
+  grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb)" "build-fuzz/$corpus.log" || true
+done
+exit "$status"

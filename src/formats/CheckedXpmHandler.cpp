@@ -1,0 +1,63 @@
+#include "formats/CheckedXpmHandler.h"
+
+#include <wx/stream.h>
+
+#include <algorithm>
+
+bool IsSafeXpmText(std::string text)
+{
+    text.resize(std::min(text.size(), text.find('\0')));
+    for (size_t p = 0; p < text.size(); ++p)
+    {
+        const char c = text[p];
+        if (c == '"' || c == '\'')
+        {
+            for (++p; p < text.size(); ++p)
+                if (text[p] == c && text[p - 1] != '\\')
+                    break;
+            if (p >= text.size())
+                break;
+            continue;
+        }
+        if (c == '/' && p + 1 < text.size() && text[p + 1] == '*')
+        {
+            const size_t end = text.find("*/", p + 2);
+            if (end == std::string::npos)
+                return false;
+            text.erase(p, end + 2 - p);
+            // The reader steps past the character after the comment, which
+            // for a comment at the very end lies beyond the text.
+            if (p >= text.size())
+                return false;
+        }
+    }
+
+    // Then it copies out what lies between pairs of double quotes, stepping
+    // past the character after each closing quote.
+    for (size_t p = 0; p < text.size(); ++p)
+    {
+        if (text[p] != '"')
+            continue;
+        const size_t close = text.find('"', p + 1);
+        if (close == std::string::npos || close + 1 >= text.size())
+            return false;
+        p = close + 1;
+    }
+    return true;
+}
+
+bool CheckedXpmHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
+{
+    const wxFileOffset start = stream.TellI();
+    const wxFileOffset size = stream.GetLength();
+    if (start == wxInvalidOffset || size == wxInvalidOffset || size < start)
+        return false;
+    std::string text(size_t(size - start), '\0');
+    text.resize(stream.Read(&text[0], text.size()).LastRead());
+    if (stream.SeekI(start) == wxInvalidOffset || !IsSafeXpmText(text))
+    {
+        image->Destroy();
+        return false;
+    }
+    return wxXPMHandler::LoadFile(image, stream, verbose, index);
+}

@@ -1,0 +1,25 @@
+// The toolkit's XPM reader behind a check of the text's shape. That reader
+// strips "/* ... */" comments and then keeps what lies between double
+// quotes, in place and by scanning for NUL; a comment or quoted string that
+// never ends, or that ends the text, makes it read beyond its buffer. Such
+// files are refused here instead.
+#ifndef LUMBRAKE_FORMATS_CHECKEDXPMHANDLER_H
+#define LUMBRAKE_FORMATS_CHECKEDXPMHANDLER_H
+
+#include <wx/imagxpm.h>
+
+#include <string>
+
+// Whether the toolkit's reader stays inside text, scanned as that reader
+// scans it: up to its first NUL, comments outside quoted strings removed,
+// and the character after each comment and after each closing quote
+// passed over.
+bool IsSafeXpmText(std::string text);
+
+class CheckedXpmHandler : public wxXPMHandler
+{
+public:
+    bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true, int index = -1) override;
+};
+
+#endif

@@ -1,0 +1,19 @@
+// What must hold for any input to the program's own file readers. Each check
+// runs the reader on the bytes and returns what went wrong, or "" when all
+// holds. The fuzzers abort on a non-empty answer; the ordinary test suite
+// runs every file of their corpus through the same checks.
+#ifndef LUMBRAKE_TESTS_FUZZCHECKS_H
+#define LUMBRAKE_TESTS_FUZZCHECKS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The sprite handler, asked and loading from a memory stream.
+std::string CheckSpriteReader(const uint8_t* data, size_t size);
+
+// The bytes as user.reg text, read for the game's key, and the game folder
+// and last login taken from its values.
+std::string CheckWineRegistryReader(const uint8_t* data, size_t size);
+
+#endif

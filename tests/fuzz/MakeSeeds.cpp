@@ -1,0 +1,82 @@
+// Writes the fuzzers' seed corpus: small valid and nearly valid inputs made
+// with the tests' own generators. Run it from the repository's root:
+//   build/tests/fuzz_seed_maker tests/fuzz/corpus
+#include "TestPictures.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+namespace
+{
+
+bool Write(const std::string& path, const Bytes& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return file && std::fclose(file) == 0 && written;
+}
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Ramp(size_t count)
+{
+    Bytes pixels(count);
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] = i & 0xFF;
+    return pixels;
+}
+
+const std::string REG_HEAD = "WINE REGISTRY Version 2\n"
+                             ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n#arch=win64\n\n";
+const std::string GAME_KEY = "[Software\\\\Brelund\\\\Caldrith] 1700000000\n#time=1da2b3c4d5e6f70\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s corpus-folder\n", argv[0]);
+        return 2;
+    }
+    const std::string root = argv[1];
+    const std::pair<std::string, Bytes> seeds[] = {
+        {"sprite/small_frame", MakeSprite({1, 0, 0, 0, 4, 4, 12, Ramp(16)})},
+        {"sprite/offset_frame", MakeSprite({1, 0, 2, 3, 12, 11, 12, Ramp(80)})},
+        {"sprite/table_and_pixels_apart", MakeSprite({1, 20, 0, 0, 8, 6, 60, Ramp(48)})},
+        {"sprite/pixels_cut_short", MakeSprite({1, 0, 0, 0, 64, 64, 12, Ramp(100)})},
+        {"sprite/box_sized_frame", MakeSprite({1, 0, 0, 0, 56, 48, 12, Ramp(48 * 56)})},
+        {"sprite/two_entries", MakeSprite({2, 0, 0, 0, 4, 4, 12, Ramp(16)})},
+        {"sprite/empty_frame", MakeSprite({1, 0, 5, 5, 5, 9, 12, {}})},
+        {"registry/typical", Text(REG_HEAD + GAME_KEY +
+                                  "\"Location\"=\"C:\\\\GAMES\\\\caldrith\\\\\"\n"
+                                  "\"LogData\"=hex:70,00,6c,00,61,00,79,00,65,00,72,00,30,00,31,00,00,00\n")},
+        {"registry/wrapped_login", Text(REG_HEAD + "[Software\\\\Other] 1\n\"Location\"=\"D:\\\\\"\n\n" + GAME_KEY +
+                                        "\"LogData\"=hex:70,00,6c,00,\\\n  61,00,79,00,\\\n  00,00\n"
+                                        "\"Version\"=dword:0000002a\n")},
+        {"registry/typed_values", Text(REG_HEAD + GAME_KEY +
+                                       "\"Location\"=str(2):\"%ProgramFiles%\\\\Caldrith\"\n"
+                                       "\"LogData\"=hex(b):01,02,03,04,05,06,07,08\n"
+                                       "\"Other\"=str(7):\"a\\0b\\0\"\n")},
+        {"registry/escapes_and_utf8", Text(REG_HEAD + GAME_KEY +
+                                           "\"Location\"=\"C:\\\\Spiele\\\\Größe \\x263a\\t\\101\"\r\n"
+                                           "\"LogData\"=hex:e4,00,3d,d8,00,de,00,00\r\n")},
+        {"registry/subkey_and_case", Text(REG_HEAD + "[software\\\\BRELUND\\\\caldrith\\\\Sub] 1\n"
+                                          "\"location\"=\"C:\\\\x\"\n" + GAME_KEY + "\"LOCATION\"=str:\"C:\\\\\"\n")},
+    };
+    for (const char* folder : {"sprite", "registry"})
+        mkdir((root + "/" + folder).c_str(), 0755);
+    for (const auto& [name, bytes] : seeds)
+    {
+        if (!Write(root + "/" + name, bytes))
+        {
+            std::fprintf(stderr, "couldn't write %s/%s\n", root.c_str(), name.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
