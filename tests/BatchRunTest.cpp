@@ -355,6 +355,33 @@ TEST(BatchRun, UnloadablePicturesAreLoggedAndWriteNothing)
     }
 }
 
+// Only the corner is decoded, so damage further down a JPEG or PNG no longer
+// stops the conversion, where loading the whole picture would fail.
+TEST(BatchRun, DamageBelowTheCornerStillConverts)
+{
+    const Bytes jpeg = MakeJpeg({200, 400});
+    // A second frame header inside the image data is an error to libjpeg,
+    // where a JPEG merely cut short would be filled in grey.
+    Bytes badMarker = jpeg;
+    const Bytes frameHeader = {0xFF, 0xC0, 0x00, 0x02};
+    std::copy(frameHeader.begin(), frameHeader.end(), badMarker.begin() + badMarker.size() * 7 / 10);
+    // Tall enough that its image data spans several chunks, read one at a time.
+    const Bytes png = MakePng({PNG_COLOR_TYPE_RGB, 8, false, 200, 2000});
+    const std::tuple<const char*, Bytes, Bytes> pictures[] = {
+        {"pic.jpg", jpeg, badMarker},
+        {"pic.png", png, CutTo(png, png.size() * 7 / 10)},
+    };
+    for (const auto& [name, whole, cut] : pictures)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(DecodeWithToolkit(cut).IsOk()) << "the toolkit should refuse it";
+        TempDir dir;
+        WriteBytes(dir / name, cut);
+        ExpectBatchEnding(Convert(dir, name), dir, "");
+        EXPECT_EQ(ReadBytes(dir / "pic.mug"), ExpectedPortrait(DecodeWithToolkit(whole)));
+    }
+}
+
 TEST(BatchRun, ReplacesAnExistingPortraitAndEmptiesAnOldErrorLog)
 {
     TempDir dir;

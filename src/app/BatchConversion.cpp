@@ -2,6 +2,8 @@
 
 #include "app/PortraitApp.h"
 #include "app/WritePortrait.h"
+#include "formats/CornerDecoder.h"
+#include "formats/PortraitFile.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -44,14 +46,27 @@ void PortraitApp::RunBatchConversion(const wxString& input)
         // Errors of this run are lost; the conversion itself goes on.
     }
 
-    // The loaders' own complaints (libjpeg prints its warnings and errors on
-    // standard error) would land in error.log beside ours; they are dropped.
+    // Only the corner is needed: JPEG and PNG pictures are decoded no
+    // further than that, whatever their size.
     wxImage image;
-    image.SetLoadFlags(image.GetLoadFlags() & ~wxImage::Load_Verbose);
-    if (!image.LoadFile(input, wxBITMAP_TYPE_ANY))
+    switch (DecodePictureCorner(input, BOX_WIDTH, BOX_HEIGHT, image))
     {
+    case CornerResult::DECODED:
+        break;
+    case CornerResult::FAILED:
         ReportError("Couldn't load image");
         return;
+    case CornerResult::NOT_HANDLED:
+        // The loaders' own complaints (libjpeg prints its warnings and
+        // errors on standard error) would land in error.log beside ours;
+        // they are dropped.
+        image.SetLoadFlags(image.GetLoadFlags() & ~wxImage::Load_Verbose);
+        if (!image.LoadFile(input, wxBITMAP_TYPE_ANY))
+        {
+            ReportError("Couldn't load image");
+            return;
+        }
+        break;
     }
     WritePortrait(image, 0, 0, BatchOutputPath(input));
 }

@@ -3,6 +3,8 @@
 #include <wx/mstream.h>
 
 #include <png.h>
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -83,6 +85,13 @@ Bytes MakePng(const PngLayout& layout)
         for (int i = 0; i < 256; ++i)
             palette[i] = {png_byte(i), png_byte(255 - i), png_byte(i * 7)};
         png_set_PLTE(png, info, palette, 1 << layout.bitDepth);
+    }
+    if (layout.transparency)
+    {
+        const png_byte alphas[2] = {0, 128};
+        png_color_16 value = {};
+        value.red = value.green = value.blue = value.gray = png_uint_16(Sample(0, 0, 0, layout.bitDepth));
+        png_set_tRNS(png, info, alphas, 2, &value);
     }
     png_write_info(png, info);
 
@@ -176,4 +185,54 @@ wxImage DecodePortrait(const Bytes& file)
     if (file.size() < 4)
         return wxImage();
     return DecodeWithToolkit(Bytes(file.begin() + 4, file.end()), wxBITMAP_TYPE_JPEG);
+}
+
+Bytes MakeJpeg(const JpegLayout& layout)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = layout.width;
+    info.image_height = layout.height;
+    info.input_components = layout.grey ? 1 : layout.cmyk ? 4 : 3;
+    info.in_color_space = layout.grey ? JCS_GRAYSCALE : layout.cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    if (!layout.grey && !layout.cmyk)
+    {
+        info.comp_info[0].h_samp_factor = layout.hSampling;
+        info.comp_info[0].v_samp_factor = layout.vSampling;
+    }
+    if (layout.progressive)
+        jpeg_simple_progression(&info);
+    info.restart_in_rows = layout.restartRows;
+    jpeg_start_compress(&info, TRUE);
+
+    const wxImage picture = MakeGradient(layout.width, layout.height);
+    std::vector<JSAMPLE> row(size_t(layout.width) * info.input_components);
+    for (int y = 0; y < layout.height; ++y)
+    {
+        const unsigned char* rgb = picture.GetData() + size_t(y) * layout.width * 3;
+        for (int x = 0; x < layout.width; ++x)
+        {
+            if (layout.grey)
+                row[x] = (rgb[3 * x] + rgb[3 * x + 1] + rgb[3 * x + 2]) / 3;
+            else if (layout.cmyk)
+                for (int k = 0; k < 4; ++k)
+                    row[4 * x + k] = k < 3 ? rgb[3 * x + k] : rgb[3 * x] ^ rgb[3 * x + 2];
+            else
+                std::memcpy(&row[3 * x], rgb + 3 * x, 3);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
 }

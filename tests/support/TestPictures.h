@@ -24,10 +24,26 @@ struct PngLayout
     bool interlaced;
     int width;
     int height;
+    bool transparency = false; // a tRNS chunk: some palette entries, or one grey or RGB value
 };
 // A PNG straight from libpng, for colour types and depths the toolkit's own
 // writer does not produce.
 Bytes MakePng(const PngLayout& layout);
+
+struct JpegLayout
+{
+    int width;
+    int height;
+    int hSampling = 2; // luma sampling factors: 2,2 is 4:2:0, 2,1 is 4:2:2
+    int vSampling = 2;
+    bool grey = false;
+    bool progressive = false;
+    int restartRows = 0; // a restart marker every so many MCU rows
+    bool cmyk = false;
+};
+// A JPEG of a gradient straight from libjpeg, in layouts the toolkit's own
+// writer does not produce.
+Bytes MakeJpeg(const JpegLayout& layout);
 
 struct SpriteLayout
 {

@@ -1,0 +1,174 @@
+#include "formats/CornerDecoder.h"
+
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace
+{
+
+struct FileCloser
+{
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// --- JPEG -----------------------------------------------------------------
+
+// The library's fancy upsampling reads one chroma sample beyond a cropped
+// region's right edge, so a crop exactly as wide as the box would change its
+// last column; a crop this wide keeps the box's columns as a full decode
+// gives them.
+const JDIMENSION MIN_JPEG_CROP_WIDTH = 64;
+
+struct JpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf failure;
+};
+
+void OnJpegError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->failure, 1);
+}
+
+// Warnings about damaged data would otherwise be printed on standard error.
+void IgnoreJpegMessage(j_common_ptr)
+{
+}
+
+CornerResult DecodeJpegCorner(FILE* file, int width, int height, wxImage& corner)
+{
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = OnJpegError;
+    errors.manager.output_message = IgnoreJpegMessage;
+    // Declared before the jump target, so that a failure still frees it.
+    std::vector<JSAMPLE> row;
+    if (setjmp(errors.failure))
+    {
+        jpeg_destroy_decompress(&info);
+        return CornerResult::FAILED;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    // The toolkit converts CMYK pictures with its own formula.
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
+    {
+        jpeg_destroy_decompress(&info);
+        return CornerResult::NOT_HANDLED;
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_width >= MIN_JPEG_CROP_WIDTH)
+    {
+        JDIMENSION xOffset = 0;
+        JDIMENSION cropWidth = MIN_JPEG_CROP_WIDTH;
+        jpeg_crop_scanline(&info, &xOffset, &cropWidth);
+    }
+
+    const int cornerWidth = std::min<int>(width, info.output_width);
+    const int cornerHeight = std::min<int>(height, info.output_height);
+    corner.Create(cornerWidth, cornerHeight, false);
+    row.resize(size_t(info.output_width) * info.output_components);
+    unsigned char* out = corner.GetData();
+    while (int(info.output_scanline) < cornerHeight)
+    {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        std::memcpy(out, row.data(), size_t(cornerWidth) * 3);
+        out += size_t(cornerWidth) * 3;
+    }
+    jpeg_destroy_decompress(&info);
+    return CornerResult::DECODED;
+}
+
+// --- PNG ------------------------------------------------------------------
+
+void OnPngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp, png_const_charp)
+{
+}
+
+CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, IgnorePngWarning);
+    if (!png)
+        return CornerResult::NOT_HANDLED;
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_byte> row;
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return CornerResult::FAILED;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+
+    png_uint_32 pictureWidth = 0, pictureHeight = 0;
+    int bitDepth = 0, colourType = 0, interlace = 0;
+    png_get_IHDR(png, info, &pictureWidth, &pictureHeight, &bitDepth, &colourType, &interlace, nullptr, nullptr);
+    // Interlaced rows come in passes over the whole picture; transparency
+    // the toolkit turns into a mask or alpha, which it may paint into RGB.
+    if (interlace != PNG_INTERLACE_NONE || (colourType & PNG_COLOR_MASK_ALPHA) ||
+        png_get_valid(png, info, PNG_INFO_tRNS))
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return CornerResult::NOT_HANDLED;
+    }
+    // The toolkit's transforms: everything to 8-bit RGB, 16 bits cut to
+    // their high byte.
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_strip_16(png);
+    png_set_packing(png);
+    png_read_update_info(png, info);
+
+    const int cornerWidth = std::min<png_uint_32>(width, pictureWidth);
+    const int cornerHeight = std::min<png_uint_32>(height, pictureHeight);
+    row.resize(png_get_rowbytes(png, info));
+    corner.Create(cornerWidth, cornerHeight, false);
+    for (int y = 0; y < cornerHeight; ++y)
+    {
+        png_read_row(png, row.data(), nullptr);
+        std::memcpy(corner.GetData() + size_t(y) * cornerWidth * 3, row.data(), size_t(cornerWidth) * 3);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return CornerResult::DECODED;
+}
+
+} // namespace
+
+CornerResult DecodePictureCorner(const wxString& path, int width, int height, wxImage& corner)
+{
+    const wxCharBuffer name = wxFileName(path).GetFullPath().fn_str();
+    FilePtr file(std::fopen(name.data(), "rb"));
+    if (!file)
+        return CornerResult::NOT_HANDLED; // the toolkit reports it as it always has
+    unsigned char magic[8] = {};
+    const size_t got = std::fread(magic, 1, sizeof magic, file.get());
+    std::rewind(file.get());
+
+    // Asked in the toolkit's order: a BMP goes to the toolkit first.
+    if (got >= 2 && magic[0] == 'B' && magic[1] == 'M')
+        return CornerResult::NOT_HANDLED;
+    if (got >= 4 && std::memcmp(magic, "\x89PNG", 4) == 0)
+        return DecodePngCorner(file.get(), width, height, corner);
+    if (got >= 2 && magic[0] == 0xFF && magic[1] == 0xD8)
+        return DecodeJpegCorner(file.get(), width, height, corner);
+    return CornerResult::NOT_HANDLED;
+}

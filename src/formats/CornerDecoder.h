@@ -1,0 +1,24 @@
+// Decodes only a picture's top-left corner, for the batch conversion: the
+// first rows of a JPEG or a non-interlaced, opaque PNG, and no more. The
+// pixels are exactly those the toolkit's loader would put there; everything
+// the toolkit would load differently, or that this code does not handle,
+// is left to the toolkit.
+#ifndef LUMBRAKE_FORMATS_CORNERDECODER_H
+#define LUMBRAKE_FORMATS_CORNERDECODER_H
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+enum class CornerResult
+{
+    DECODED,     // corner holds the picture's top-left pixels
+    NOT_HANDLED, // load the whole picture with the toolkit instead
+    FAILED       // the picture is damaged within the corner
+};
+
+// The top-left width x height pixels of the picture at path (fewer for a
+// smaller picture) into corner. The format is recognised by content, the
+// way the toolkit's handlers would be asked: BMP first, then PNG, then JPEG.
+CornerResult DecodePictureCorner(const wxString& path, int width, int height, wxImage& corner);
+
+#endif
