@@ -20,6 +20,7 @@ TEST(FuzzCorpus, EveryFilePassesItsReadersChecks)
     const CorpusCase cases[] = {
         {"sprite", CheckSpriteReader},
         {"registry", CheckWineRegistryReader},
+        {"corner", CheckCornerDecoder},
     };
     for (const CorpusCase& c : cases)
     {

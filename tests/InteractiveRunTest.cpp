@@ -118,11 +118,10 @@ TEST_F(InteractiveRunTest, TypicalRequestSavesTheAreaUnderTheBoxForTheLastLogin)
     // No user files: the ID is asked for, the last login offered.
     const std::string idDialog = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(idDialog.empty()) << "no ID dialog";
-    session.Keys(idDialog, {"Return"});
-    ASSERT_TRUE(session.WaitUntilGone(idDialog)) << "ID dialog stayed open";
+    ASSERT_TRUE(session.Dismiss(idDialog, "Return")) << "ID dialog stayed open";
     const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(confirmation.empty()) << "no confirmation";
-    session.Keys(confirmation, {"Return"});
+    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
 
     ExpectEndsWith(session, 0);
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(m_picture, 88, 41));
@@ -138,7 +137,7 @@ TEST_F(InteractiveRunTest, OneUserFileSavesWithoutAsking)
     session.Keys(frame, {"Return"});
     const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(confirmation.empty());
-    session.Keys(confirmation, {"Return"});
+    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
 
     ExpectEndsWith(session, 0);
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player02.mug"), ExpectedPortrait(m_picture, 152, 94));
@@ -158,11 +157,11 @@ TEST_F(InteractiveRunTest, SeveralUserFilesAreChosenFrom)
     session.Keys(frame, {"space"});
     const std::string choice = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(choice.empty()) << "no user choice";
-    session.Keys(choice, {"Down", "Return"});
-    ASSERT_TRUE(session.WaitUntilGone(choice)) << "user choice stayed open";
+    session.Keys(choice, {"Down"});
+    ASSERT_TRUE(session.Dismiss(choice, "Return")) << "user choice stayed open";
     const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(confirmation.empty());
-    session.Keys(confirmation, {"Return"});
+    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
 
     ExpectEndsWith(session, 0);
     EXPECT_EQ(ReadBytes(UsersFolder() + "/" + second + ".mug"), ExpectedPortrait(m_picture, 0, 0));
@@ -186,7 +185,7 @@ TEST_F(InteractiveRunTest, WithoutSettingsTheGameFolderIsTheProgramsOwn)
     session.Keys(frame, {"Return"});
     const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(confirmation.empty());
-    session.Keys(confirmation, {"Return"});
+    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
 
     ExpectEndsWith(session, 0);
     EXPECT_EQ(ReadBytes(m_dir / "program/users/solo.mug"), ExpectedPortrait(m_picture, 0, 0));
@@ -214,7 +213,7 @@ TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
     session.Keys(selector, {"Return"});
     const std::string errorBox = session.WaitForNewWindow("Error");
     ASSERT_FALSE(errorBox.empty()) << "no error box";
-    session.Keys(errorBox, {"Return"});
+    EXPECT_TRUE(session.Dismiss(errorBox, "Return"));
 
     ExpectEndsWith(session, FATAL_EXIT_STATUS);
     EXPECT_FALSE(FileExists(UsersFolder()));
@@ -267,7 +266,7 @@ TEST_F(InteractiveRunTest, WriteFailuresEndWithAnErrorBoxAndKeepWhatWasThere)
         // ID dialog or confirmation would come first; the error box must.
         const std::string errorBox = session.WaitForNewWindow("Error");
         ASSERT_FALSE(errorBox.empty()) << "no error box";
-        session.Keys(errorBox, {"Return"});
+        EXPECT_TRUE(session.Dismiss(errorBox, "Return"));
         ExpectEndsWith(session, FATAL_EXIT_STATUS);
 
         EXPECT_EQ(ListFolder(gameFolder), before);

@@ -2,6 +2,7 @@
 // in little work and without memory growing with the claim. Work and memory
 // are the process's own usage, measured in a child that does only this.
 #include "app/WineRegistry.h"
+#include "formats/CornerDecoder.h"
 #include "formats/SpriteImageHandler.h"
 
 #include "TempDir.h"
@@ -11,6 +12,7 @@
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
@@ -114,6 +116,33 @@ TEST(ResourceBounds, SpriteClaimingHugeFrameCostsLittle)
                              load(stream, false);
                          }),
                          baseline, "from a file");
+}
+
+// A progressive JPEG keeps the whole picture's coefficients; its header is
+// all it takes to claim gigabytes of them.
+TEST(ResourceBounds, JpegClaimingHugeProgressiveFrameCostsLittle)
+{
+    TempDir dir;
+    JpegLayout layout{16, 16};
+    layout.progressive = true;
+    const Bytes small = MakeJpeg(layout);
+    Bytes huge = small;
+    const Bytes frameMarker = {0xFF, 0xC2};
+    const auto frame = std::search(huge.begin(), huge.end(), frameMarker.begin(), frameMarker.end());
+    ASSERT_NE(frame, huge.end());
+    // Height and width 60000, just inside the library's own limit.
+    const Bytes size = {0xEA, 0x60, 0xEA, 0x60};
+    std::copy(size.begin(), size.end(), frame + 5);
+    WriteBytes(dir / "small.jpg", small);
+    WriteBytes(dir / "huge.jpg", huge);
+
+    const auto decode = [&](const char* name, CornerResult expected) {
+        wxImage corner;
+        if (DecodePictureCorner(dir / name, 48, 56, corner) != expected)
+            _exit(2);
+    };
+    const Usage baseline = MeasureInChild([&] { decode("small.jpg", CornerResult::DECODED); });
+    ExpectBoundedAgainst(MeasureInChild([&] { decode("huge.jpg", CornerResult::FAILED); }), baseline, "huge.jpg");
 }
 
 } // namespace

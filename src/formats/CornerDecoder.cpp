@@ -29,6 +29,11 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 // gives them.
 const JDIMENSION MIN_JPEG_CROP_WIDTH = 64;
 
+// Progressive and multi-scan pictures keep every coefficient of the whole
+// picture in memory (two bytes per sample: about 72 MB for a 6000 x 4000
+// photo). A header claiming far more fails instead of taking gigabytes.
+const long MAX_JPEG_DECODER_BYTES = 512L * 1024 * 1024;
+
 struct JpegErrors
 {
     jpeg_error_mgr manager;
@@ -57,9 +62,11 @@ CornerResult DecodeJpegCorner(FILE* file, int width, int height, wxImage& corner
     if (setjmp(errors.failure))
     {
         jpeg_destroy_decompress(&info);
+        corner.Destroy(); // no half-decoded corner
         return CornerResult::FAILED;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = MAX_JPEG_DECODER_BYTES;
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     // The toolkit converts CMYK pictures with its own formula.
@@ -114,6 +121,7 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
     if (!info || setjmp(png_jmpbuf(png)))
     {
         png_destroy_read_struct(&png, &info, nullptr);
+        corner.Destroy(); // no half-decoded corner
         return CornerResult::FAILED;
     }
     png_init_io(png, file);
@@ -159,16 +167,21 @@ CornerResult DecodePictureCorner(const wxString& path, int width, int height, wx
     FilePtr file(std::fopen(name.data(), "rb"));
     if (!file)
         return CornerResult::NOT_HANDLED; // the toolkit reports it as it always has
+    return DecodePictureCorner(file.get(), width, height, corner);
+}
+
+CornerResult DecodePictureCorner(FILE* file, int width, int height, wxImage& corner)
+{
     unsigned char magic[8] = {};
-    const size_t got = std::fread(magic, 1, sizeof magic, file.get());
-    std::rewind(file.get());
+    const size_t got = std::fread(magic, 1, sizeof magic, file);
+    std::rewind(file);
 
     // Asked in the toolkit's order: a BMP goes to the toolkit first.
     if (got >= 2 && magic[0] == 'B' && magic[1] == 'M')
         return CornerResult::NOT_HANDLED;
     if (got >= 4 && std::memcmp(magic, "\x89PNG", 4) == 0)
-        return DecodePngCorner(file.get(), width, height, corner);
+        return DecodePngCorner(file, width, height, corner);
     if (got >= 2 && magic[0] == 0xFF && magic[1] == 0xD8)
-        return DecodeJpegCorner(file.get(), width, height, corner);
+        return DecodeJpegCorner(file, width, height, corner);
     return CornerResult::NOT_HANDLED;
 }

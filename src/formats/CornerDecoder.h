@@ -9,6 +9,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <cstdio>
+
 enum class CornerResult
 {
     DECODED,     // corner holds the picture's top-left pixels
@@ -20,5 +22,8 @@ enum class CornerResult
 // smaller picture) into corner. The format is recognised by content, the
 // way the toolkit's handlers would be asked: BMP first, then PNG, then JPEG.
 CornerResult DecodePictureCorner(const wxString& path, int width, int height, wxImage& corner);
+
+// The same, from an open file read from its start.
+CornerResult DecodePictureCorner(FILE* file, int width, int height, wxImage& corner);
 
 #endif

@@ -2,15 +2,65 @@
 
 #include "app/HostSettings.h"
 #include "app/WineRegistry.h"
+#include "formats/CornerDecoder.h"
 #include "formats/PortraitFile.h"
 #include "formats/SpriteImageHandler.h"
 
+#include <wx/imagjpeg.h>
+#include <wx/imagpng.h>
 #include <wx/mstream.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
 
 namespace
 {
 
 const char* const GAME_KEY = "Software\\Brelund\\Caldrith";
+
+struct JpegHeaderErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf failure;
+};
+
+// The number of pixels the picture's header claims, 0 when it has none that
+// can be read. Keeps the toolkit's full load, the check's reference, from
+// spending seconds on a made-up size.
+unsigned long long ClaimedPixels(const uint8_t* data, size_t size)
+{
+    if (size >= 24 && std::memcmp(data, "\x89PNG", 4) == 0)
+    {
+        const auto be32 = [&](size_t at) {
+            return (unsigned long long)data[at] << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+        };
+        return be32(16) * be32(20);
+    }
+    jpeg_decompress_struct info;
+    JpegHeaderErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<JpegHeaderErrors*>(common->err)->failure, 1);
+    };
+    errors.manager.output_message = [](j_common_ptr) {};
+    if (setjmp(errors.failure))
+    {
+        jpeg_destroy_decompress(&info);
+        return 0;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, size);
+    jpeg_read_header(&info, TRUE);
+    const unsigned long long pixels = (unsigned long long)info.image_width * info.image_height;
+    jpeg_destroy_decompress(&info);
+    return pixels;
+}
+
+// Pictures larger than this are checked for their corner's size only.
+const unsigned long long MAX_REFERENCE_PIXELS = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -65,5 +115,42 @@ std::string CheckWineRegistryReader(const uint8_t* data, size_t size)
         if (login.find(wxUniChar(0)) != wxString::npos)
             return "a login holds a NUL";
     }
+    return "";
+}
+
+std::string CheckCornerDecoder(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return "";
+    FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!file)
+        return "";
+    wxImage corner;
+    const CornerResult result = DecodePictureCorner(file, BOX_WIDTH, BOX_HEIGHT, corner);
+    std::fclose(file);
+    if (result != CornerResult::DECODED)
+        return corner.IsOk() ? "a corner came with a refusal" : "";
+    if (!corner.IsOk() || corner.GetWidth() < 1 || corner.GetWidth() > BOX_WIDTH || corner.GetHeight() < 1 ||
+        corner.GetHeight() > BOX_HEIGHT)
+        return "a decoded corner has the wrong size";
+
+    if (ClaimedPixels(data, size) > MAX_REFERENCE_PIXELS)
+        return "";
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    wxImage whole;
+    whole.SetLoadFlags(whole.GetLoadFlags() & ~wxImage::Load_Verbose);
+    wxMemoryInputStream stream(data, size);
+    if (!whole.LoadFile(stream, wxBITMAP_TYPE_ANY))
+        return ""; // damage below the corner: converting it is the point
+    if (corner.GetWidth() != std::min(whole.GetWidth(), BOX_WIDTH) ||
+        corner.GetHeight() != std::min(whole.GetHeight(), BOX_HEIGHT))
+        return "the corner's size differs from the toolkit's picture";
+    for (int y = 0; y < corner.GetHeight(); ++y)
+        if (std::memcmp(corner.GetData() + size_t(y) * corner.GetWidth() * 3,
+                        whole.GetData() + size_t(y) * whole.GetWidth() * 3, size_t(corner.GetWidth()) * 3) != 0)
+            return "the corner's pixels differ from the toolkit's";
     return "";
 }

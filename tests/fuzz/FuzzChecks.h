@@ -16,4 +16,8 @@ std::string CheckSpriteReader(const uint8_t* data, size_t size);
 // and last login taken from its values.
 std::string CheckWineRegistryReader(const uint8_t* data, size_t size);
 
+// The corner decoder on the bytes as a file, against the toolkit's full load
+// of the same bytes: where both succeed, the pixels must be the same.
+std::string CheckCornerDecoder(const uint8_t* data, size_t size);
+
 #endif

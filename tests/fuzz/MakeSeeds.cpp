@@ -4,6 +4,7 @@
 #include "TestPictures.h"
 
 #include <cstdio>
+#include <png.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -67,8 +68,18 @@ int main(int argc, char** argv)
                                            "\"LogData\"=hex:e4,00,3d,d8,00,de,00,00\r\n")},
         {"registry/subkey_and_case", Text(REG_HEAD + "[software\\\\BRELUND\\\\caldrith\\\\Sub] 1\n"
                                           "\"location\"=\"C:\\\\x\"\n" + GAME_KEY + "\"LOCATION\"=str:\"C:\\\\\"\n")},
+        {"corner/jpeg_420_cropped", MakeJpeg({70, 60})},
+        {"corner/jpeg_422_narrow", MakeJpeg({40, 60, 2, 1})},
+        {"corner/jpeg_grey_short", MakeJpeg({20, 10, 1, 1, true})},
+        {"corner/jpeg_progressive", MakeJpeg({70, 60, 2, 2, false, true})},
+        {"corner/jpeg_restarts", MakeJpeg({70, 60, 2, 2, false, false, 1})},
+        {"corner/jpeg_cmyk", MakeJpeg({16, 16, 1, 1, false, false, 0, true})},
+        {"corner/png_rgb8", MakePng({PNG_COLOR_TYPE_RGB, 8, false, 50, 60})},
+        {"corner/png_palette4", MakePng({PNG_COLOR_TYPE_PALETTE, 4, false, 10, 70})},
+        {"corner/png_grey16", MakePng({PNG_COLOR_TYPE_GRAY, 16, false, 49, 57})},
+        {"corner/png_interlaced", MakePng({PNG_COLOR_TYPE_RGB, 8, true, 9, 9})},
     };
-    for (const char* folder : {"sprite", "registry"})
+    for (const char* folder : {"sprite", "registry", "corner"})
         mkdir((root + "/" + folder).c_str(), 0755);
     for (const auto& [name, bytes] : seeds)
     {

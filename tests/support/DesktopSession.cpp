@@ -18,6 +18,10 @@ namespace
 // lasts this long when a test is failing anyway.
 const auto WINDOW_TIMEOUT = std::chrono::seconds(60);
 const auto EXIT_TIMEOUT = std::chrono::seconds(30);
+const int MAX_STARTS = 3;
+
+// What the toolkit prints when the display refuses the connection.
+const char* const DISPLAY_REFUSED = "Unable to initialize GTK+";
 
 void Pause(int milliseconds)
 {
@@ -33,8 +37,29 @@ DesktopSession::DesktopSession(const std::vector<std::string>& args, const RunOp
 
 DesktopSession::DesktopSession(const std::string& program, const std::vector<std::string>& args,
                                const RunOptions& options)
+    : m_program(program), m_args(args), m_options(options)
 {
-    m_pid = StartProgram(program, args, options, m_output / "stderr");
+    Start();
+}
+
+void DesktopSession::Start()
+{
+    ++m_starts;
+    m_ended = false;
+    m_status = -1;
+    m_pid = StartProgram(m_program, m_args, m_options, m_output / "stderr");
+}
+
+bool DesktopSession::RestartIfDisplayRefused()
+{
+    if (!HasEnded() || m_starts >= MAX_STARTS)
+        return false;
+    const auto err = ReadBytes(m_output / "stderr");
+    if (std::string(err.begin(), err.end()).find(DISPLAY_REFUSED) == std::string::npos)
+        return false;
+    std::cout << "The display refused the program's connection; starting it again." << std::endl;
+    Start();
+    return true;
 }
 
 DesktopSession::~DesktopSession()
@@ -68,14 +93,23 @@ bool DesktopSession::HasEnded()
 std::string DesktopSession::Xdotool(const std::vector<std::string>& args)
 {
     RunOptions options;
-    const RunResult result = RunProgram("/usr/bin/xdotool", args, options);
+    RunResult result;
+    // A refused connection is retried, so that it never reads as "no such
+    // window".
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        result = RunProgram("/usr/bin/xdotool", args, options);
+        if (result.err.find("open display") == std::string::npos)
+            break;
+        Pause(200);
+    }
     return result.out;
 }
 
 std::string DesktopSession::WaitForNewWindow(const std::string& title)
 {
     const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
-    while (std::chrono::steady_clock::now() < deadline && !HasEnded())
+    while (std::chrono::steady_clock::now() < deadline && (!HasEnded() || RestartIfDisplayRefused()))
     {
         std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid),
                                         "--name", "^" + title + "$"}));
@@ -104,19 +138,42 @@ void DesktopSession::Focus(const std::string& window)
     }
 }
 
+bool DesktopSession::IsShown(const std::string& window)
+{
+    std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "."}));
+    std::string id;
+    while (ids >> id)
+        if (id == window)
+            return true;
+    return false;
+}
+
 bool DesktopSession::WaitUntilGone(const std::string& window)
 {
     const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
     while (std::chrono::steady_clock::now() < deadline)
     {
-        std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "."}));
-        std::string id;
-        bool shown = false;
-        while (ids >> id)
-            shown = shown || id == window;
-        if (!shown)
+        if (!IsShown(window))
             return true;
         Pause(100);
+    }
+    return false;
+}
+
+bool DesktopSession::Dismiss(const std::string& window, const std::string& key)
+{
+    const int ATTEMPTS = 5;
+    const auto RETRY_AFTER = std::chrono::seconds(3);
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt)
+    {
+        Keys(window, {key});
+        const auto retry = std::chrono::steady_clock::now() + RETRY_AFTER;
+        while (std::chrono::steady_clock::now() < retry)
+        {
+            if (HasEnded() || !IsShown(window))
+                return true;
+            Pause(100);
+        }
     }
     return false;
 }

@@ -31,6 +31,11 @@ public:
     // Waits until the window is no longer shown; false after a timeout.
     bool WaitUntilGone(const std::string& window);
 
+    // Presses the key in the window until the window goes away or the
+    // program ends: a key sent while a new window is still settling can be
+    // lost, most of all in the slower sanitizer build. False if it stays.
+    bool Dismiss(const std::string& window, const std::string& key);
+
     // Gives the window the keyboard focus (there is no window manager to do
     // it), then types or presses keys.
     void Focus(const std::string& window);
@@ -47,11 +52,20 @@ public:
 
 private:
     std::string Xdotool(const std::vector<std::string>& args);
+    void Start();
+    // Starts the program again if it ended because it could not connect to
+    // the display, which the virtual display now and then refuses.
+    bool RestartIfDisplayRefused();
     // True once the program has ended; its status is then in m_status.
     bool HasEnded();
+    bool IsShown(const std::string& window);
 
     TempDir m_output;
-    pid_t m_pid;
+    std::string m_program;
+    std::vector<std::string> m_args;
+    RunOptions m_options;
+    int m_starts = 0;
+    pid_t m_pid = -1;
     bool m_ended = false;
     int m_status = -1;
     std::set<std::string> m_seen;
