@@ -96,14 +96,19 @@ TEST(CornerDecoder, PngCornersMatchTheToolkitInEveryLayout)
         {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false, false, CornerResult::DECODED},
         {"palette4", PNG_COLOR_TYPE_PALETTE, 4, false, false, CornerResult::DECODED},
         {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false, false, CornerResult::DECODED},
-        // Transparency and interlacing go to the toolkit.
-        {"grey_alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false, CornerResult::NOT_HANDLED},
-        {"grey_alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, false, CornerResult::NOT_HANDLED},
-        {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, CornerResult::NOT_HANDLED},
-        {"palette_trns", PNG_COLOR_TYPE_PALETTE, 8, false, true, CornerResult::NOT_HANDLED},
-        {"rgb_trns", PNG_COLOR_TYPE_RGB, 8, false, true, CornerResult::NOT_HANDLED},
-        {"grey_trns", PNG_COLOR_TYPE_GRAY, 8, false, true, CornerResult::NOT_HANDLED},
+        {"grey_alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false, CornerResult::DECODED},
+        {"grey_alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, false, CornerResult::DECODED},
+        {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, CornerResult::DECODED},
+        {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false, CornerResult::DECODED},
+        {"palette_trns", PNG_COLOR_TYPE_PALETTE, 8, false, true, CornerResult::DECODED},
+        {"palette2_trns", PNG_COLOR_TYPE_PALETTE, 2, false, true, CornerResult::DECODED},
+        {"rgb_trns", PNG_COLOR_TYPE_RGB, 8, false, true, CornerResult::DECODED},
+        {"rgb16_trns", PNG_COLOR_TYPE_RGB, 16, false, true, CornerResult::DECODED},
+        {"grey_trns", PNG_COLOR_TYPE_GRAY, 8, false, true, CornerResult::DECODED},
+        {"grey4_trns", PNG_COLOR_TYPE_GRAY, 4, false, true, CornerResult::DECODED},
+        // Interlaced rows come in passes over the whole picture: the toolkit's.
         {"interlaced_rgb8", PNG_COLOR_TYPE_RGB, 8, true, false, CornerResult::NOT_HANDLED},
+        {"interlaced_rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false, CornerResult::NOT_HANDLED},
     };
     for (const auto& layout : layouts)
         for (int width : {1, 47, 48, 49, 200})

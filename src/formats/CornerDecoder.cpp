@@ -130,21 +130,22 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
     png_uint_32 pictureWidth = 0, pictureHeight = 0;
     int bitDepth = 0, colourType = 0, interlace = 0;
     png_get_IHDR(png, info, &pictureWidth, &pictureHeight, &bitDepth, &colourType, &interlace, nullptr, nullptr);
-    // Interlaced rows come in passes over the whole picture; transparency
-    // the toolkit turns into a mask or alpha, which it may paint into RGB.
-    if (interlace != PNG_INTERLACE_NONE || (colourType & PNG_COLOR_MASK_ALPHA) ||
-        png_get_valid(png, info, PNG_INFO_tRNS))
+    // Interlaced rows come in passes over the whole picture.
+    if (interlace != PNG_INTERLACE_NONE)
     {
         png_destroy_read_struct(&png, &info, nullptr);
         return CornerResult::NOT_HANDLED;
     }
     // The toolkit's transforms: everything to 8-bit RGB, 16 bits cut to
-    // their high byte.
+    // their high byte, transparency to an alpha channel. The toolkit keeps
+    // the colour of transparent pixels as it is, and a portrait has no
+    // alpha, so the alpha bytes are skipped below.
     png_set_expand(png);
     png_set_gray_to_rgb(png);
     png_set_strip_16(png);
     png_set_packing(png);
     png_read_update_info(png, info);
+    const size_t channels = png_get_channels(png, info);
 
     const int cornerWidth = std::min<png_uint_32>(width, pictureWidth);
     const int cornerHeight = std::min<png_uint_32>(height, pictureHeight);
@@ -153,7 +154,9 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
     for (int y = 0; y < cornerHeight; ++y)
     {
         png_read_row(png, row.data(), nullptr);
-        std::memcpy(corner.GetData() + size_t(y) * cornerWidth * 3, row.data(), size_t(cornerWidth) * 3);
+        unsigned char* out = corner.GetData() + size_t(y) * cornerWidth * 3;
+        for (int x = 0; x < cornerWidth; ++x)
+            std::memcpy(out + 3 * x, row.data() + channels * x, 3);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return CornerResult::DECODED;

@@ -1,5 +1,5 @@
 // Decodes only a picture's top-left corner, for the batch conversion: the
-// first rows of a JPEG or a non-interlaced, opaque PNG, and no more. The
+// first rows of a JPEG or a non-interlaced PNG, and no more. The
 // pixels are exactly those the toolkit's loader would put there; everything
 // the toolkit would load differently, or that this code does not handle,
 // is left to the toolkit.

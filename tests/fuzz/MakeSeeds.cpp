@@ -78,6 +78,9 @@ int main(int argc, char** argv)
         {"corner/png_palette4", MakePng({PNG_COLOR_TYPE_PALETTE, 4, false, 10, 70})},
         {"corner/png_grey16", MakePng({PNG_COLOR_TYPE_GRAY, 16, false, 49, 57})},
         {"corner/png_interlaced", MakePng({PNG_COLOR_TYPE_RGB, 8, true, 9, 9})},
+        {"corner/png_rgba8", MakePng({PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 50, 20})},
+        {"corner/png_palette_trns", MakePng({PNG_COLOR_TYPE_PALETTE, 8, false, 50, 20, true})},
+        {"corner/png_grey_trns", MakePng({PNG_COLOR_TYPE_GRAY, 8, false, 20, 60, true})},
     };
     for (const char* folder : {"sprite", "registry", "corner"})
         mkdir((root + "/" + folder).c_str(), 0755);
