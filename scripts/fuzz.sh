@@ -10,14 +10,16 @@ seconds="${1:-60}"
 bash scripts/deps.sh clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMBRAKE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target sprite_reader_fuzzer wine_registry_reader_fuzzer corner_decoder_fuzzer
+# corpus folder:target, one per reader
+readers=(sprite:sprite_reader_fuzzer registry:wine_registry_reader_fuzzer corner:corner_decoder_fuzzer)
+cmake --build build-fuzz -j "$(nproc)" --target "${readers[@]#*:}"
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-for reader in sprite:sprite_reader registry:wine_registry_reader corner:corner_decoder; do
+for reader in "${readers[@]}"; do
   corpus="${reader%%:*}"
-  target="${reader#*:}_fuzzer"
+  target="${reader#*:}"
   mkdir -p "build-fuzz/corpus/$corpus" build-fuzz/artifacts
   echo "== $target, ${seconds} s"
   # An input taking over 5 s counts as a hang.

@@ -219,6 +219,38 @@ class KeyValueCollector
 public:
     explicit KeyValueCollector(const wxString& keyPath) : m_keyPath(keyPath) {}
 
+    // The next bytes of the file, cut anywhere. Of a line too long to be
+    // ours only the start is kept.
+    void Feed(const char* data, size_t size)
+    {
+        for (size_t at = 0; at < size;)
+        {
+            const char* start = data + at;
+            const char* newline = static_cast<const char*>(std::memchr(start, '\n', size - at));
+            const size_t length = newline ? size_t(newline - start) : size - at;
+            const size_t room = MAX_REGISTRY_LINE_BYTES - std::min(m_line.size(), MAX_REGISTRY_LINE_BYTES);
+            m_line.append(start, std::min(length, room));
+            m_lineComplete = m_lineComplete && length <= room;
+            at += length;
+            if (!newline)
+                break;
+            AddLine(std::move(m_line), m_lineComplete);
+            m_line.clear();
+            m_lineComplete = true;
+            ++at;
+        }
+    }
+
+    std::map<wxString, RegistryValue> Finish()
+    {
+        if (!m_line.empty() || !m_lineComplete)
+            AddLine(std::move(m_line), m_lineComplete);
+        if (m_wrapping)
+            Store();
+        return m_values;
+    }
+
+private:
     // A line without its line break; complete is false for a line longer
     // than MAX_REGISTRY_LINE_BYTES, of which only the start is given.
     void AddLine(std::string line, bool complete)
@@ -233,14 +265,6 @@ public:
             m_inKey = false; // a key too long to read is not ours
     }
 
-    std::map<wxString, RegistryValue> Finish()
-    {
-        if (m_wrapping)
-            Store();
-        return m_values;
-    }
-
-private:
     void Start(std::string& line)
     {
         if (line.empty() || line[0] == ';' || line[0] == '#')
@@ -303,6 +327,8 @@ private:
     }
 
     wxString m_keyPath;
+    std::string m_line; // the line being fed, up to its cap
+    bool m_lineComplete = true;
     bool m_inKey = false;
     bool m_wrapping = false;
     bool m_overlong = false;
@@ -318,16 +344,7 @@ std::map<wxString, RegistryValue> ReadWineRegistryKey(const std::string& fileTex
                                                       const wxString& keyPath)
 {
     KeyValueCollector collector(keyPath);
-    for (size_t at = 0; at < fileText.size();)
-    {
-        size_t end = fileText.find('\n', at);
-        if (end == std::string::npos)
-            end = fileText.size();
-        const size_t length = end - at;
-        collector.AddLine(fileText.substr(at, std::min(length, MAX_REGISTRY_LINE_BYTES)),
-                          length <= MAX_REGISTRY_LINE_BYTES);
-        at = end + 1;
-    }
+    collector.Feed(fileText.data(), fileText.size());
     return collector.Finish();
 }
 
@@ -341,35 +358,15 @@ std::map<wxString, RegistryValue> ReadWineRegistryFileKey(const wxString& path,
     if (length < 0 || size_t(length) > MAX_REGISTRY_FILE_BYTES)
         return {};
 
-    // Line by line through a fixed buffer; of a line too long to be ours
-    // only the start is kept.
+    // Through a fixed buffer, never the whole file at once.
     KeyValueCollector collector(keyPath);
     std::vector<char> buffer(64 * 1024);
-    std::string line;
-    bool complete = true;
     size_t total = 0;
     for (size_t got; total < MAX_REGISTRY_FILE_BYTES && (got = file.Read(buffer.data(), buffer.size())) > 0;)
     {
         total += got;
-        for (size_t at = 0; at < got;)
-        {
-            const char* start = buffer.data() + at;
-            const char* newline = static_cast<const char*>(std::memchr(start, '\n', got - at));
-            const size_t length = newline ? size_t(newline - start) : got - at;
-            const size_t room = MAX_REGISTRY_LINE_BYTES - std::min(line.size(), MAX_REGISTRY_LINE_BYTES);
-            line.append(start, std::min(length, room));
-            complete = complete && length <= room;
-            at += length;
-            if (!newline)
-                break;
-            collector.AddLine(std::move(line), complete);
-            line.clear();
-            complete = true;
-            ++at;
-        }
+        collector.Feed(buffer.data(), got);
     }
-    if (!line.empty() || !complete)
-        collector.AddLine(std::move(line), complete);
     return collector.Finish();
 }
 

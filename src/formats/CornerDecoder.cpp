@@ -1,7 +1,5 @@
 #include "formats/CornerDecoder.h"
 
-#include <wx/filename.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -127,11 +125,8 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
     png_init_io(png, file);
     png_read_info(png, info);
 
-    png_uint_32 pictureWidth = 0, pictureHeight = 0;
-    int bitDepth = 0, colourType = 0, interlace = 0;
-    png_get_IHDR(png, info, &pictureWidth, &pictureHeight, &bitDepth, &colourType, &interlace, nullptr, nullptr);
     // Interlaced rows come in passes over the whole picture.
-    if (interlace != PNG_INTERLACE_NONE)
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
     {
         png_destroy_read_struct(&png, &info, nullptr);
         return CornerResult::NOT_HANDLED;
@@ -147,8 +142,8 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
     png_read_update_info(png, info);
     const size_t channels = png_get_channels(png, info);
 
-    const int cornerWidth = std::min<png_uint_32>(width, pictureWidth);
-    const int cornerHeight = std::min<png_uint_32>(height, pictureHeight);
+    const int cornerWidth = std::min<png_uint_32>(width, png_get_image_width(png, info));
+    const int cornerHeight = std::min<png_uint_32>(height, png_get_image_height(png, info));
     row.resize(png_get_rowbytes(png, info));
     corner.Create(cornerWidth, cornerHeight, false);
     for (int y = 0; y < cornerHeight; ++y)
@@ -166,8 +161,7 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
 
 CornerResult DecodePictureCorner(const wxString& path, int width, int height, wxImage& corner)
 {
-    const wxCharBuffer name = wxFileName(path).GetFullPath().fn_str();
-    FilePtr file(std::fopen(name.data(), "rb"));
+    FilePtr file(std::fopen(path.fn_str(), "rb"));
     if (!file)
         return CornerResult::NOT_HANDLED; // the toolkit reports it as it always has
     return DecodePictureCorner(file.get(), width, height, corner);
