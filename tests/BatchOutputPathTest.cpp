@@ -22,12 +22,13 @@ const NamingCase NAMING_CASES[] = {
     {"dir/.hidden", "dir/.mug"},
     {"a\\b.png", "./a\\b.mug"},                    // a backslash is part of a Linux name
     {"dir/", "dir/.mug"},
+    {"caf\xE9.png", "./caf\xE9.mug"},             // not UTF-8: the same bytes
 };
 
 TEST(BatchOutputPath, NamesThePortraitBesideThePicture)
 {
     for (const NamingCase& c : NAMING_CASES)
-        EXPECT_EQ(BatchOutputPath(wxString::FromUTF8(c.input)), wxString::FromUTF8(c.output))
+        EXPECT_EQ(BatchOutputPath(c.input), c.output)
             << "input: " << c.input;
 }
 

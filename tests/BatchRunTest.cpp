@@ -12,24 +12,26 @@
 #include <algorithm>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
 
 const int STARTUP_FAILURE_STATUS = 255;
 
-RunOptions NoDisplay(const std::string& workingDir)
+RunOptions NoDisplay(const std::string& workingDir, const std::string& locale = "C.UTF-8")
 {
     RunOptions options;
     options.workingDir = workingDir;
     options.environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
-                           {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+                           {"LANG", locale}, {"LC_ALL", locale}};
     return options;
 }
 
-RunResult Convert(const TempDir& dir, const std::string& argument, long fileSizeLimit = 0)
+RunResult Convert(const TempDir& dir, const std::string& argument, long fileSizeLimit = 0,
+                  const std::string& locale = "C.UTF-8")
 {
-    RunOptions options = NoDisplay(dir.Path());
+    RunOptions options = NoDisplay(dir.Path(), locale);
     options.fileSizeLimit = fileSizeLimit;
     return RunProgram(LumbrakeExecutable(), {argument}, options);
 }
@@ -204,8 +206,10 @@ struct NamingCase
     const char* folder; // made inside the test folder, "" for none
     const char* input;  // argument, relative to the test folder
     const char* output; // where the portrait must appear
+    const char* locale = "C.UTF-8";
 };
 
+// Names are bytes, whatever the locale says about them.
 const NamingCase NAMING_CASES[] = {
     {"", "pic.png", "pic.mug"},
     {"shots", "shots/a.b.png", "shots/a.b.mug"},
@@ -213,6 +217,10 @@ const NamingCase NAMING_CASES[] = {
     {"v1.2", "v1.2/face", "v1.2/face.mug"},
     {"my pics", "my pics/Bild ü 1.png", "my pics/Bild ü 1.mug"},
     {"Ordner ä", "Ordner ä/größe.x.png", "Ordner ä/größe.x.mug"},
+    {"", "bild_ü.png", "bild_ü.mug", "C"},
+    {"Ordner ä", "Ordner ä/größe.x.png", "Ordner ä/größe.x.mug", "C"},
+    {"", "caf\xE9.png", "caf\xE9.mug"},                     // Latin-1, not UTF-8
+    {"d\xFCr", "d\xFCr/caf\xE9.x.png", "d\xFCr/caf\xE9.x.mug", "C"},
 };
 
 TEST(BatchRun, NamesThePortraitAfterThePicture)
@@ -225,9 +233,9 @@ TEST(BatchRun, NamesThePortraitAfterThePicture)
             ASSERT_EQ(mkdir((dir / c.folder).c_str(), 0755), 0);
         WriteBytes(dir / c.input, picture);
 
-        ExpectBatchEnding(Convert(dir, c.input), dir, "");
-        EXPECT_EQ(ReadBytes(dir / c.output), ExpectedPortrait(DecodeWithToolkit(picture)))
-            << "input: " << c.input;
+        SCOPED_TRACE(std::string("input: ") + c.input + ", locale " + c.locale);
+        ExpectBatchEnding(Convert(dir, c.input, 0, c.locale), dir, "");
+        EXPECT_EQ(ReadBytes(dir / c.output), ExpectedPortrait(DecodeWithToolkit(picture)));
     }
 }
 
@@ -391,6 +399,47 @@ TEST(BatchRun, ReplacesAnExistingPortraitAndEmptiesAnOldErrorLog)
 
     ExpectBatchEnding(Convert(dir, "pic.png"), dir, "");
     EXPECT_EQ(ReadBytes(dir / "pic.mug"), ExpectedPortrait(DecodeWithToolkit(Saved(wxBITMAP_TYPE_PNG))));
+}
+
+TEST(BatchRun, PortraitNameAtTheLengthLimitIsWritten)
+{
+    TempDir dir;
+    const std::string stem(246, 'a'); // 250 bytes with the extension
+    WriteBytes(dir / (stem + ".png"), Saved(wxBITMAP_TYPE_PNG));
+    ExpectBatchEnding(Convert(dir, stem + ".png"), dir, "");
+    EXPECT_EQ(ReadBytes(dir / (stem + ".mug")), ExpectedPortrait(DecodeWithToolkit(Saved(wxBITMAP_TYPE_PNG))));
+}
+
+TEST(BatchRun, ReplacingKeepsPermissionsAndWritesThroughLinks)
+{
+    const Bytes picture = Saved(wxBITMAP_TYPE_PNG);
+    const Bytes portrait = ExpectedPortrait(DecodeWithToolkit(picture));
+    {
+        SCOPED_TRACE("private portrait");
+        TempDir dir;
+        WriteBytes(dir / "pic.png", picture);
+        WriteBytes(dir / "pic.mug", Bytes(10, 1));
+        ASSERT_EQ(chmod((dir / "pic.mug").c_str(), 0600), 0);
+        ExpectBatchEnding(Convert(dir, "pic.png"), dir, "");
+        EXPECT_EQ(ReadBytes(dir / "pic.mug"), portrait);
+        struct stat info;
+        ASSERT_EQ(stat((dir / "pic.mug").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+    }
+    {
+        SCOPED_TRACE("portrait behind a link");
+        TempDir dir;
+        WriteBytes(dir / "pic.png", picture);
+        ASSERT_EQ(mkdir((dir / "game").c_str(), 0755), 0);
+        WriteBytes(dir / "game/me.mug", Bytes(10, 1));
+        ASSERT_EQ(symlink("game/me.mug", (dir / "pic.mug").c_str()), 0);
+        ExpectBatchEnding(Convert(dir, "pic.png"), dir, "");
+        EXPECT_EQ(ReadBytes(dir / "game/me.mug"), portrait);
+        struct stat info;
+        ASSERT_EQ(lstat((dir / "pic.mug").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        EXPECT_EQ(ListFolder(dir / "game"), std::vector<std::string>{"me.mug"});
+    }
 }
 
 TEST(BatchRun, OutputThatCannotBeCreatedIsReported)

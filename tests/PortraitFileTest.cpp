@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -130,6 +133,90 @@ TEST(WritePortraitFile, NewFileGetsTheUsualPermissions)
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
+
+TEST(WritePortraitFile, NameAtTheLengthLimitIsWritten)
+{
+    TempDir dir;
+    // 250 bytes: a temporary name made by adding to it would pass the limit.
+    const std::string name = std::string(246, 'a') + ".mug";
+    ASSERT_EQ(WritePortraitFile(MakeGradient(48, 56), 0, 0, dir / name), PortraitWriteResult::OK);
+    EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{name});
+}
+
+struct ReplacedFileCase
+{
+    const char* name;
+    void (*prepare)(const TempDir& dir); // leaves the old portrait behind "p.mug"
+    const char* written;                 // the file that must get the new portrait
+    mode_t mode;                         // and its permission bits afterwards
+};
+
+void PrintTo(const ReplacedFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void OldPortrait(const std::string& path, mode_t mode)
+{
+    WriteBytes(path, Bytes(3000, 0x77));
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+
+const ReplacedFileCase REPLACED_FILE_CASES[] = {
+    {"private_file_stays_private", [](const TempDir& d) { OldPortrait(d / "p.mug", 0600); }, "p.mug", 0600},
+    {"group_writable_stays_so", [](const TempDir& d) { OldPortrait(d / "p.mug", 0664); }, "p.mug", 0664},
+    {"relative_link_written_through",
+     [](const TempDir& d) {
+         ASSERT_EQ(mkdir((d / "store").c_str(), 0755), 0);
+         OldPortrait(d / "store/real.mug", 0640);
+         ASSERT_EQ(symlink("store/real.mug", (d / "p.mug").c_str()), 0);
+     },
+     "store/real.mug", 0640},
+    {"absolute_link_chain_written_through",
+     [](const TempDir& d) {
+         OldPortrait(d / "real.mug", 0644);
+         ASSERT_EQ(symlink((d / "real.mug").c_str(), (d / "middle.mug").c_str()), 0);
+         ASSERT_EQ(symlink("middle.mug", (d / "p.mug").c_str()), 0);
+     },
+     "real.mug", 0644},
+    {"dangling_link_creates_its_target",
+     [](const TempDir& d) { ASSERT_EQ(symlink("new.mug", (d / "p.mug").c_str()), 0); }, "new.mug", 0644},
+};
+
+class ReplacedFileTest : public testing::TestWithParam<ReplacedFileCase>
+{
+};
+
+TEST_P(ReplacedFileTest, KeepsWhatTheUserSetOnTheFile)
+{
+    const ReplacedFileCase& c = GetParam();
+    TempDir dir;
+    c.prepare(dir);
+    struct stat before;
+    const bool wasLink = lstat((dir / "p.mug").c_str(), &before) == 0 && S_ISLNK(before.st_mode);
+    // Afterwards the folder holds what it held, and a created target.
+    std::vector<std::string> expected = ListFolder(dir.Path());
+    if (!FileExists(dir / c.written))
+        expected.push_back(c.written);
+    std::sort(expected.begin(), expected.end());
+
+    const mode_t mask = umask(022);
+    const wxImage source = MakeGradient(48, 56);
+    const PortraitWriteResult result = WritePortraitFile(source, 0, 0, dir / "p.mug");
+    umask(mask);
+    ASSERT_EQ(result, PortraitWriteResult::OK);
+
+    EXPECT_EQ(ReadBytes(dir / c.written), ExpectedPortrait(source));
+    struct stat after;
+    ASSERT_EQ(stat((dir / c.written).c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    ASSERT_EQ(lstat((dir / "p.mug").c_str(), &after), 0);
+    EXPECT_EQ(S_ISLNK(after.st_mode), wasLink) << "a link must stay a link";
+    EXPECT_EQ(ListFolder(dir.Path()), expected) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplacedFileTest, testing::ValuesIn(REPLACED_FILE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct UnopenableCase
 {

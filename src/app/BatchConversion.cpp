@@ -8,17 +8,20 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/wfstream.h>
 
 #include <cstdio>
+#include <memory>
 
-wxString BatchOutputPath(const wxString& input)
+std::string BatchOutputPath(const std::string& input)
 {
     // Only the host's own separators split the path: on Linux a backslash is
     // an ordinary character of a file name.
-    const size_t cut = input.find_last_of(wxFileName::GetPathSeparators());
-    wxString dir;
-    wxString name;
-    if (cut == wxString::npos)
+    const std::string separators = wxFileName::GetPathSeparators().ToStdString();
+    const size_t cut = input.find_last_of(separators);
+    std::string dir;
+    std::string name;
+    if (cut == std::string::npos)
     {
         dir = ".";
         name = input;
@@ -26,16 +29,38 @@ wxString BatchOutputPath(const wxString& input)
     else
     {
         // A picture in the root keeps the root as its folder.
-        dir = input.Left(cut == 0 ? 1 : cut);
-        name = input.Mid(cut + 1);
+        dir = input.substr(0, cut == 0 ? 1 : cut);
+        name = input.substr(cut + 1);
     }
 
-    const int dot = name.Find('.', true);
-    const wxString base = dot == wxNOT_FOUND ? name : name.Left(dot);
+    const size_t dot = name.rfind('.');
+    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
     return dir + "/" + base + ".mug";
 }
 
-void PortraitApp::RunBatchConversion(const wxString& input)
+namespace
+{
+
+struct FileCloser
+{
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// The whole picture through the toolkit's handlers, from a file opened by
+// its bytes; the stream closes the file.
+bool LoadWithToolkit(std::unique_ptr<FILE, FileCloser> file, wxImage& image)
+{
+    std::rewind(file.get());
+    wxFFileInputStream stream(file.release());
+    // The loaders' own complaints (libjpeg prints its warnings and errors on
+    // standard error) would land in error.log beside ours; they are dropped.
+    image.SetLoadFlags(image.GetLoadFlags() & ~wxImage::Load_Verbose);
+    return stream.IsOk() && image.LoadFile(stream, wxBITMAP_TYPE_ANY);
+}
+
+} // namespace
+
+void PortraitApp::RunBatchConversion(const std::string& input)
 {
     // Toolkit complaints (a missing file, an unknown format) would otherwise
     // open a log window; a batch run has nobody to read them.
@@ -48,25 +73,15 @@ void PortraitApp::RunBatchConversion(const wxString& input)
 
     // Only the corner is needed: JPEG and PNG pictures are decoded no
     // further than that, whatever their size.
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(input.c_str(), "rb"));
     wxImage image;
-    switch (DecodePictureCorner(input, BOX_WIDTH, BOX_HEIGHT, image))
+    const CornerResult corner = file ? DecodePictureCorner(file.get(), BOX_WIDTH, BOX_HEIGHT, image)
+                                     : CornerResult::FAILED;
+    if (corner == CornerResult::FAILED ||
+        (corner == CornerResult::NOT_HANDLED && !LoadWithToolkit(std::move(file), image)))
     {
-    case CornerResult::DECODED:
-        break;
-    case CornerResult::FAILED:
         ReportError("Couldn't load image");
         return;
-    case CornerResult::NOT_HANDLED:
-        // The loaders' own complaints (libjpeg prints its warnings and
-        // errors on standard error) would land in error.log beside ours;
-        // they are dropped.
-        image.SetLoadFlags(image.GetLoadFlags() & ~wxImage::Load_Verbose);
-        if (!image.LoadFile(input, wxBITMAP_TYPE_ANY))
-        {
-            ReportError("Couldn't load image");
-            return;
-        }
-        break;
     }
     WritePortrait(image, 0, 0, BatchOutputPath(input));
 }

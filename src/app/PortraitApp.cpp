@@ -6,6 +6,7 @@
 #include "formats/SpriteImageHandler.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/imagjpeg.h>
 #include <wx/imaggif.h>
 #include <wx/imagpng.h>
@@ -16,9 +17,26 @@
 
 wxIMPLEMENT_APP_NO_MAIN(PortraitApp);
 
+namespace
+{
+
+std::vector<std::string> g_commandLine;
+
+} // namespace
+
 bool IsBatchCommandLine(int argc)
 {
     return argc == 2;
+}
+
+void KeepCommandLine(int argc, char** argv)
+{
+    g_commandLine.assign(argv, argv + argc);
+}
+
+const std::vector<std::string>& KeptCommandLine()
+{
+    return g_commandLine;
 }
 
 void RegisterImageHandlers()
@@ -47,7 +65,8 @@ PortraitApp::~PortraitApp() = default;
 
 bool PortraitApp::Initialize(int& argc, wxChar** argv)
 {
-    if (IsBatchCommandLine(argc))
+    wxLog::EnableLogging(true);
+    if (IsBatchCommandLine(int(g_commandLine.size())))
         return wxAppConsole::Initialize(argc, argv);
     m_windowingStarted = wxApp::Initialize(argc, argv);
     return m_windowingStarted;
@@ -65,9 +84,9 @@ bool PortraitApp::OnInit()
 {
     m_batchMode = false;
     RegisterImageHandlers();
-    if (!IsBatchCommandLine(argc))
+    if (!IsBatchCommandLine(int(g_commandLine.size())))
         return StartInteractive();
-    RunBatchConversion(argv[1]);
+    RunBatchConversion(g_commandLine[1]);
     // The toolkit ends the process with its start-up failure status.
     return false;
 }

@@ -5,6 +5,9 @@
 #include <wx/app.h>
 #include <wx/string.h>
 
+#include <string>
+#include <vector>
+
 class PortraitApp : public wxApp
 {
 public:
@@ -24,7 +27,9 @@ public:
     bool m_batchMode;
 
 private:
-    void RunBatchConversion(const wxString& input);
+    // input is the picture's name as the file system knows it, byte for
+    // byte.
+    void RunBatchConversion(const std::string& input);
     bool StartInteractive();
 
     // A batch run must work where no display exists, so it never brings up
@@ -39,6 +44,11 @@ wxAppConsole* wxCreateApp();
 
 // Exactly one argument after the program's path asks for a batch run.
 bool IsBatchCommandLine(int argc);
+
+// The command line exactly as the system passed it to main, program path
+// first; kept before the toolkit converts it to text.
+void KeepCommandLine(int argc, char** argv);
+const std::vector<std::string>& KeptCommandLine();
 
 // Registers the picture readers in the order detection asks them.
 void RegisterImageHandlers();

@@ -5,7 +5,7 @@
 
 #include <wx/intl.h>
 
-void WritePortrait(const wxImage& source, int x, int y, const wxString& path)
+void WritePortrait(const wxImage& source, int x, int y, const std::string& path)
 {
     switch (WritePortraitFile(source, x, y, path))
     {
@@ -21,4 +21,10 @@ void WritePortrait(const wxImage& source, int x, int y, const wxString& path)
         wxGetApp().ReportError(_("Couldn't write output file"));
         break;
     }
+}
+
+std::string FileSystemName(const wxString& path)
+{
+    const wxScopedCharBuffer bytes = path.fn_str();
+    return bytes ? std::string(bytes.data(), bytes.length()) : std::string();
 }

@@ -61,7 +61,7 @@ void CaptureFrame::SavePortrait()
     }
 
     const wxString path = PortraitPath(usersFolder, id);
-    WritePortrait(m_image, m_boxX, m_boxY, path);
+    WritePortrait(m_image, m_boxX, m_boxY, FileSystemName(path));
     // TRANSLATORS: %s is the full path of the portrait file just written.
     wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), app.GetAppName(),
                  wxOK | wxCENTRE);

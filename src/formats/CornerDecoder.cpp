@@ -159,9 +159,9 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
 
 } // namespace
 
-CornerResult DecodePictureCorner(const wxString& path, int width, int height, wxImage& corner)
+CornerResult DecodePictureCorner(const std::string& path, int width, int height, wxImage& corner)
 {
-    FilePtr file(std::fopen(path.fn_str(), "rb"));
+    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return CornerResult::NOT_HANDLED; // the toolkit reports it as it always has
     return DecodePictureCorner(file.get(), width, height, corner);

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <cstdio>
+#include <string>
 
 enum class CornerResult
 {
@@ -21,7 +22,8 @@ enum class CornerResult
 // The top-left width x height pixels of the picture at path (fewer for a
 // smaller picture) into corner. The format is recognised by content, the
 // way the toolkit's handlers would be asked: BMP first, then PNG, then JPEG.
-CornerResult DecodePictureCorner(const wxString& path, int width, int height, wxImage& corner);
+// path is the file system's own bytes for the name.
+CornerResult DecodePictureCorner(const std::string& path, int width, int height, wxImage& corner);
 
 // The same, from an open file read from its start.
 CornerResult DecodePictureCorner(FILE* file, int width, int height, wxImage& corner);

@@ -1,13 +1,12 @@
 #include "formats/PortraitFile.h"
 
-#include <wx/file.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
-#include <wx/utils.h>
+#include "host/FileReplacement.h"
+
 #include <wx/mstream.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 wxImage CropPortrait(const wxImage& source, int x, int y)
 {
@@ -35,71 +34,35 @@ wxImage CropPortrait(const wxImage& source, int x, int y)
 namespace
 {
 
-// A new file beside the target, so that the final rename stays on one
-// filesystem and replaces the old portrait in one step.
-bool CreateTemporaryBeside(const wxString& path, wxFile& file, wxString& tempPath)
-{
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        tempPath = wxString::Format("%s.%lu-%d.tmp", path, wxGetProcessId(), attempt);
-        if (wxFileExists(tempPath))
-            continue;
-        // Refuses to open a file that already exists, so a name raced into
-        // place by someone else is never written through.
-        if (file.Create(tempPath, false, wxS_DEFAULT))
-            return true;
-        if (!wxFileExists(tempPath))
-            return false;
-    }
-    return false;
-}
-
-bool WriteAll(wxFile& file, const void* data, size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0)
-    {
-        const size_t written = file.Write(bytes, size);
-        if (written == 0)
-            return false;
-        bytes += written;
-        size -= written;
-    }
-    return true;
-}
-
 // Encoded in memory first: the toolkit's encoder reports success even when
 // its output stream fell short, so only a write of known bytes can be checked.
-bool EncodePortrait(const wxImage& crop, wxFile& file)
+bool EncodePortrait(const wxImage& crop, std::vector<unsigned char>& file)
 {
     wxMemoryOutputStream jpeg;
     if (!crop.SaveFile(jpeg, wxBITMAP_TYPE_JPEG))
         return false;
     const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
-    return WriteAll(file, PORTRAIT_TAG, sizeof PORTRAIT_TAG) &&
-           WriteAll(file, buffer->GetBufferStart(), size_t(jpeg.GetLength()));
+    const unsigned char* start = static_cast<const unsigned char*>(buffer->GetBufferStart());
+    file.assign(PORTRAIT_TAG, PORTRAIT_TAG + sizeof PORTRAIT_TAG);
+    file.insert(file.end(), start, start + jpeg.GetLength());
+    return true;
 }
 
 } // namespace
 
-PortraitWriteResult WritePortraitFile(const wxImage& source, int x, int y,
-                                      const wxString& path)
+PortraitWriteResult WritePortraitFile(const wxImage& source, int x, int y, const std::string& path)
 {
-    // Creating a file in place of a folder or over a write-protected portrait
-    // must fail as opening it would, not succeed through the rename.
-    if (wxDirExists(path) || (wxFileExists(path) && !wxFile::Access(path, wxFile::write)))
-        return PortraitWriteResult::OPEN_FAILED;
-
-    wxFile file;
-    wxString tempPath;
-    if (!CreateTemporaryBeside(path, file, tempPath))
-        return PortraitWriteResult::OPEN_FAILED;
-
-    const bool written = EncodePortrait(CropPortrait(source, x, y), file);
-    const bool closed = file.Close();
-    if (written && closed && wxRenameFile(tempPath, path, true))
+    std::vector<unsigned char> file;
+    if (!EncodePortrait(CropPortrait(source, x, y), file))
+        return PortraitWriteResult::WRITE_FAILED;
+    switch (ReplaceFileContent(path, file.data(), file.size()))
+    {
+    case ReplaceResult::OK:
         return PortraitWriteResult::OK;
-
-    wxRemoveFile(tempPath);
+    case ReplaceResult::OPEN_FAILED:
+        return PortraitWriteResult::OPEN_FAILED;
+    case ReplaceResult::WRITE_FAILED:
+        break;
+    }
     return PortraitWriteResult::WRITE_FAILED;
 }

@@ -14,6 +14,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <string>
+
 const int BOX_WIDTH = 48;
 const int BOX_HEIGHT = 56;
 
@@ -30,10 +32,11 @@ enum class PortraitWriteResult
 // whatever lies beyond source's right or bottom edge is black.
 wxImage CropPortrait(const wxImage& source, int x, int y);
 
-// Encodes the crop at (x, y) as a portrait file at path. An existing file is
-// replaced only once the new one has been written completely, so a failure
-// never leaves a damaged or truncated portrait behind.
-PortraitWriteResult WritePortraitFile(const wxImage& source, int x, int y,
-                                      const wxString& path);
+// Encodes the crop at (x, y) as a portrait file at path, the file system's
+// own bytes for the name. An existing file is replaced only once the new one
+// has been written completely, so a failure never leaves a damaged or
+// truncated portrait behind; its permission bits are kept, and a symbolic
+// link is written through to its target.
+PortraitWriteResult WritePortraitFile(const wxImage& source, int x, int y, const std::string& path);
 
 #endif
