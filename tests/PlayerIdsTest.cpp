@@ -3,20 +3,40 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 
-TEST(PlayerIds, AreUserFileNamesWithoutTheExtensionInListingOrder)
+TEST(PlayerIds, AreUserFileNamesWithoutTheExtensionSortedRegardlessOfCase)
 {
-    wxArrayString files;
-    files.push_back("/games/users/player02.usr");
-    files.push_back("/games/users/a.b.usr");
-    files.push_back("/games/users/my name.usr");
-    const wxArrayString ids = PlayerIdsFromUserFiles(files);
-    ASSERT_EQ(ids.size(), 3u);
-    EXPECT_EQ(ids[0], "player02");
-    EXPECT_EQ(ids[1], "a.b");
-    EXPECT_EQ(ids[2], "my name");
+    const struct
+    {
+        const char* name;
+        std::vector<const char*> listing;
+        std::vector<const char*> ids;
+    } cases[] = {
+        {"extension dropped, dots kept", {"/g/users/player02.usr", "/g/users/a.b.usr", "/g/users/my name.usr"},
+         {"a.b", "my name", "player02"}},
+        {"hash order of a Linux folder", {"alice.usr", "dave.usr", "bob.usr", "erin.usr", "carol.usr"},
+         {"alice", "bob", "carol", "dave", "erin"}},
+        {"case does not order", {"zed.usr", "Bob.usr", "alice.usr", "Carol.usr"}, {"alice", "Bob", "Carol", "zed"}},
+        {"compared in upper case", {"_x.usr", "a.usr", "Z.usr"}, {"a", "Z", "_x"}},
+        {"whole file names compared", {"a.usr", "a-b.usr"}, {"a-b", "a"}},
+        {"same but for case: a fixed order", {"bob.usr", "BOB.usr", "Bob.usr"}, {"BOB", "Bob", "bob"}},
+    };
+    for (const auto& c : cases)
+    {
+        wxArrayString files;
+        for (const char* file : c.listing)
+            files.push_back(file);
+        const wxArrayString ids = PlayerIdsFromUserFiles(files);
+        std::vector<std::string> got;
+        for (const wxString& id : ids)
+            got.push_back(id.utf8_string());
+        EXPECT_EQ(got, std::vector<std::string>(c.ids.begin(), c.ids.end())) << c.name;
+    }
 }
 
 TEST(PlayerIds, PortraitGoesIntoTheUsersFolder)

@@ -13,6 +13,7 @@
 #include <wx/textdlg.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -64,6 +65,9 @@ protected:
             return wxID_CANCEL;
         }
         *m_offered = list->GetStrings();
+        // Five or six names are wholly visible at once.
+        EXPECT_EQ(list->GetSize().y, 150);
+        EXPECT_GE(list->GetSize().x, 200);
         dialog->SetSelection(m_pick);
         // The dialog's OK handler also ends its modal run, which the hook
         // stands in for here; the toolkit's complaint about that is expected.
@@ -174,32 +178,48 @@ TEST_F(SavePortraitTest, OneUserFileNamesThePlayerWithoutAsking)
     EXPECT_TRUE(FrameIsClosing());
 }
 
-TEST_F(SavePortraitTest, SeveralUserFilesAreOfferedInListingOrder)
+TEST_F(SavePortraitTest, SeveralUserFilesAreOfferedByNameRegardlessOfCase)
 {
-    MakeUserFiles(UsersFolder(), {"player01.usr", "player02.usr", "zed.usr"});
-    wxArrayString listing;
-    wxDir::GetAllFiles(UsersFolder(), &listing, "*.usr", wxDIR_FILES);
+    MakeUserFiles(UsersFolder(), {"erin.usr", "Dave.usr", "bob.usr", "Carol.usr", "alice.usr"});
     CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
 
     wxArrayString offered;
     wxString confirmation;
     wxTEST_DIALOG(frame->SavePortrait(), ExpectUserChoice(&offered, 1), ExpectMessage(&confirmation));
 
-    ASSERT_EQ(offered.size(), 3u);
-    for (size_t i = 0; i < offered.size(); ++i)
-        EXPECT_EQ(offered[i] + ".usr", wxFileNameFromPath(listing[i]));
-    EXPECT_EQ(ReadBytes(UsersFolder() + "/" + offered[1].utf8_string() + ".mug"), ExpectedPortrait(m_picture));
+    EXPECT_EQ(wxJoin(offered, ','), "alice,bob,Carol,Dave,erin");
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/bob.mug"), ExpectedPortrait(m_picture));
     EXPECT_TRUE(FrameIsClosing());
 }
 
-TEST_F(SavePortraitTest, ExistingPortraitIsReplaced)
+TEST_F(SavePortraitTest, ExistingPortraitIsReplacedKeepingItsPermissionsAndLinks)
 {
-    MakeUserFiles(UsersFolder(), {"player01.usr"});
-    WriteBytes(UsersFolder() + "/player01.mug", std::vector<unsigned char>(9000, 0x33));
-    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
-    wxString confirmation;
-    wxTEST_DIALOG(frame->SavePortrait(), ExpectMessage(&confirmation));
-    EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(m_picture));
+    MakeUserFiles(UsersFolder(), {"player01.usr", "player02.usr"});
+    const std::string first = UsersFolder() + "/player01.mug";
+    WriteBytes(first, std::vector<unsigned char>(9000, 0x33));
+    ASSERT_EQ(chmod(first.c_str(), 0600), 0);
+    // player02's portrait is kept elsewhere and linked into the game.
+    const std::string kept = m_dir / "kept.mug";
+    WriteBytes(kept, std::vector<unsigned char>(9000, 0x44));
+    ASSERT_EQ(symlink(kept.c_str(), (UsersFolder() + "/player02.mug").c_str()), 0);
+
+    for (int pick : {0, 1})
+    {
+        CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
+        wxArrayString offered;
+        wxString confirmation;
+        wxTEST_DIALOG(frame->SavePortrait(), ExpectUserChoice(&offered, pick), ExpectMessage(&confirmation));
+        ProcessPendingEvents();
+    }
+    EXPECT_EQ(ReadBytes(first), ExpectedPortrait(m_picture));
+    struct stat info;
+    ASSERT_EQ(stat(first.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadBytes(kept), ExpectedPortrait(m_picture));
+    ASSERT_EQ(lstat((UsersFolder() + "/player02.mug").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ListFolder(UsersFolder()),
+              (std::vector<std::string>{"player01.mug", "player01.usr", "player02.mug", "player02.usr"}));
 }
 
 TEST_F(SavePortraitTest, CaptureRequestsFromKeysAndMouseSave)

@@ -2,6 +2,8 @@
 
 #include <wx/filefn.h>
 
+#include <algorithm>
+
 wxString UsersFolder(const wxString& gameDir)
 {
     return gameDir + wxFILE_SEP_PATH + "users";
@@ -14,12 +16,19 @@ wxString PortraitPath(const wxString& usersFolder, const wxString& id)
 
 wxArrayString PlayerIdsFromUserFiles(const wxArrayString& userFiles)
 {
-    wxArrayString ids;
+    wxArrayString names;
     for (const wxString& file : userFiles)
-    {
-        const wxString name = wxFileNameFromPath(file);
+        names.push_back(wxFileNameFromPath(file));
+    // The order the home platform's file system lists names in: compared
+    // in upper case, so "_x" comes after "a" there; names that differ only
+    // in case keep a fixed order.
+    std::sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) {
+        const int folded = a.Upper().Cmp(b.Upper());
+        return folded != 0 ? folded < 0 : a.Cmp(b) < 0;
+    });
+    wxArrayString ids;
+    for (const wxString& name : names)
         ids.push_back(name.Left(name.length() - 4));
-    }
     return ids;
 }
 

@@ -9,7 +9,8 @@ wxString UsersFolder(const wxString& gameDir);
 wxString PortraitPath(const wxString& usersFolder, const wxString& id);
 
 // The IDs behind a listing of "*.usr" files: each file name without its
-// extension, in listing order.
+// extension, sorted by file name without regard to case, whatever order
+// the listing came in.
 wxArrayString PlayerIdsFromUserFiles(const wxArrayString& userFiles);
 
 // False for an ID that would put the portrait outside the users folder.

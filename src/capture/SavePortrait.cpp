@@ -8,11 +8,30 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/textdlg.h>
 
 namespace
 {
+
+// The list of players at the size the choice asks for. The toolkit's own
+// choice function ignores the size on GTK, where the list then shows two
+// and a half names.
+const wxSize PLAYER_LIST_SIZE(200, 150);
+
+class PlayerChoiceDialog : public wxSingleChoiceDialog
+{
+public:
+    PlayerChoiceDialog(const wxString& message, const wxString& caption, const wxArrayString& ids)
+        : wxSingleChoiceDialog(nullptr, message, caption, ids)
+    {
+        m_listbox->SetMinSize(PLAYER_LIST_SIZE);
+        GetSizer()->SetSizeHints(this);
+        Centre(wxBOTH);
+    }
+};
 
 // Without user files the player types an ID, the last login offered; one
 // file names the player; several are offered as a choice. Empty: cancelled.
@@ -23,8 +42,8 @@ wxString ChoosePlayerId(const wxArrayString& ids, const wxString& lastLogin, con
                                  wxDefaultCoord, wxDefaultCoord, true);
     if (ids.size() == 1)
         return ids[0];
-    return wxGetSingleChoice(_("Select user"), caption, ids, nullptr, wxDefaultCoord,
-                             wxDefaultCoord, true, 200, 150);
+    PlayerChoiceDialog dialog(_("Select user"), caption, ids);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetStringSelection() : wxString();
 }
 
 } // namespace
