@@ -77,6 +77,32 @@ TEST_F(CaptureFrameTest, ShowsThePictureAtItsSizeWithTheBoxAtTheCorner)
     ExpectShows(frame, WithInvertedOutline(m_picture, 0, 0));
 }
 
+// A portrait has no transparency, so the window shows the colours that a
+// capture saves, with the box drawn over them, also where they are hidden.
+TEST_F(CaptureFrameTest, TransparentPartsShowTheColoursACaptureSaves)
+{
+    wxImage colours = MakeGradient(200, 150);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 100; ++x)
+            colours.SetRGB(x, y, 255, 0, 0);
+    wxImage alpha = colours.Copy();
+    alpha.InitAlpha();
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 100; ++x)
+            alpha.SetAlpha(x, y, 0);
+    wxImage masked = colours.Copy();
+    masked.SetMaskColour(255, 0, 0);
+    for (const wxImage& picture : {alpha, masked})
+    {
+        SCOPED_TRACE(picture.HasAlpha() ? "alpha" : "mask");
+        CaptureFrame* frame = OpenFrame(picture);
+        frame->MoveBox(30, 40);
+        ExpectShows(frame, WithInvertedOutline(colours, 30, 40));
+        m_frame->Destroy();
+        ProcessPendingEvents();
+    }
+}
+
 TEST_F(CaptureFrameTest, MovingTheBoxRepaintsTheOldAndTheNewArea)
 {
     CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));

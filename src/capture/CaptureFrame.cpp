@@ -25,6 +25,10 @@ CaptureFrame::CaptureFrame(const wxString& path)
 {
     if (!m_image.LoadFile(path, wxBITMAP_TYPE_ANY))
         wxGetApp().ReportError(_("Unable to open image file"));
+    // A portrait has no transparency: shown with it, hidden colours would be
+    // saved unseen and the box would vanish over them.
+    m_image.ClearAlpha();
+    m_image.SetMask(false);
 
     m_bitmap = wxBitmap(m_image);
     m_imageWidth = m_image.GetWidth();
