@@ -201,6 +201,29 @@ TEST_F(CaptureFrameTest, PointerSitsAtTheBoxCentre)
     }
 }
 
+// The last move of a pointer can go unreported (GTK holds moves back while
+// an earlier one waits behind a long paint); the box must still end under
+// the pointer where it came to rest, not where an earlier move put it.
+TEST_F(CaptureFrameTest, BoxEndsUnderTheRestingPointerWhenItsLastMoveIsLost)
+{
+    CaptureFrame* frame = OpenFrame(MakeGradient(300, 200));
+    // The pointer comes to rest while the window handles nothing: its moves
+    // are lost.
+    frame->SetEvtHandlerEnabled(false);
+    frame->WarpPointer(100, 120);
+    ProcessPendingEvents();
+    frame->SetEvtHandlerEnabled(true);
+    // An earlier move, handled late.
+    SendMouse(wxEVT_MOTION, 95, 115);
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(71, 87));
+    ProcessPendingEvents();
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(76, 92));
+    ExpectShows(frame, WithInvertedOutline(m_picture, 76, 92));
+    // Away from where later windows open, so that they see no move.
+    frame->WarpPointer(5000, 5000);
+    ProcessPendingEvents();
+}
+
 TEST_F(CaptureFrameTest, PressCapturesTheMouseAndReleaseLetsItGo)
 {
     CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));

@@ -6,6 +6,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@ wxBEGIN_EVENT_TABLE(CaptureFrame, wxFrame)
     EVT_LEFT_UP(CaptureFrame::OnMouse)
     EVT_KEY_DOWN(CaptureFrame::OnKeyDown)
     EVT_MOUSE_CAPTURE_LOST(CaptureFrame::OnMouseCaptureLost)
+    EVT_IDLE(CaptureFrame::OnIdle)
 wxEND_EVENT_TABLE()
 
 CaptureFrame::CaptureFrame(const wxString& path)
@@ -27,7 +29,8 @@ CaptureFrame::CaptureFrame(const wxString& path)
         wxGetApp().ReportError(_("Unable to open image file"));
     // A portrait has no transparency: shown with it, hidden colours would be
     // saved unseen and the box would vanish over them.
-    m_image.ClearAlpha();
+    if (m_image.HasAlpha())
+        m_image.ClearAlpha();
     m_image.SetMask(false);
 
     m_bitmap = wxBitmap(m_image);
@@ -35,6 +38,7 @@ CaptureFrame::CaptureFrame(const wxString& path)
     m_imageHeight = m_image.GetHeight();
     SetClientSize(m_imageWidth, m_imageHeight);
     m_memDC.SelectObject(m_bitmap);
+    m_pointerSeen = m_pointerFollowed = wxGetMousePosition();
     SetIcon(LumbrakeIcon());
     // A frame without child windows takes no keyboard focus on GTK unless
     // told to, and the arrow keys, Enter, Space and Escape would never
@@ -87,7 +91,7 @@ void CaptureFrame::OnMouse(wxMouseEvent& event)
 {
     if (event.GetEventType() == wxEVT_MOTION)
     {
-        MoveBox(event.GetX() - BOX_WIDTH / 2, event.GetY() - BOX_HEIGHT / 2);
+        FollowPointer(event.GetPosition());
     }
     else if (event.GetEventType() == wxEVT_LEFT_DOWN)
     {
@@ -102,6 +106,30 @@ void CaptureFrame::OnMouse(wxMouseEvent& event)
             ReleaseMouse();
         SavePortrait();
     }
+}
+
+void CaptureFrame::FollowPointer(const wxPoint& client)
+{
+    m_pointerFollowed = ClientToScreen(client);
+    MoveBox(client.x - BOX_WIDTH / 2, client.y - BOX_HEIGHT / 2);
+}
+
+void CaptureFrame::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    // GTK reports motion as hints: once one is sent, further moves are not
+    // reported until it has been handled. Moves made while a long paint
+    // held the hint back are lost, and a pointer that came to rest then
+    // would never be followed. Once the queue is empty, look where it is.
+    const wxPoint pointer = wxGetMousePosition();
+    if (pointer == m_pointerSeen)
+        return;
+    m_pointerSeen = pointer;
+    const wxPoint client = ScreenToClient(pointer);
+    if (pointer == m_pointerFollowed || !IsEnabled() ||
+        (!HasCapture() && !GetClientRect().Contains(client)))
+        return;
+    FollowPointer(client);
 }
 
 void CaptureFrame::OnMouseCaptureLost(wxMouseCaptureLostEvent&)

@@ -31,6 +31,9 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    // Catches up with a pointer whose last move never arrived.
+    void OnIdle(wxIdleEvent& event);
+    void FollowPointer(const wxPoint& client);
 
     wxImage m_image;
     wxBitmap m_bitmap;
@@ -39,6 +42,10 @@ private:
     int m_boxY;
     int m_imageWidth;
     int m_imageHeight;
+    // Screen positions: where the pointer was at the last look, and the
+    // position the box was last put under.
+    wxPoint m_pointerSeen;
+    wxPoint m_pointerFollowed;
 
     wxDECLARE_EVENT_TABLE();
 };
