@@ -145,11 +145,9 @@ TEST_F(InteractiveRunTest, OneUserFileSavesWithoutAsking)
 
 TEST_F(InteractiveRunTest, SeveralUserFilesAreChosenFrom)
 {
-    MakeUserFiles({"player01.usr", "player02.usr"});
-    wxArrayString listing;
-    wxDir::GetAllFiles(UsersFolder(), &listing, "*.usr", wxDIR_FILES);
-    ASSERT_EQ(listing.size(), 2u);
-    const std::string second = wxFileNameFromPath(listing[1]).BeforeLast('.').utf8_string();
+    // Offered by name, whatever the folder's listing order: the second is
+    // bob.
+    MakeUserFiles({"Carol.usr", "bob.usr", "alice.usr"});
 
     DesktopSession session({}, Options());
     const std::string frame = OpenPicture(session, m_dir / "photo.png");
@@ -164,8 +162,37 @@ TEST_F(InteractiveRunTest, SeveralUserFilesAreChosenFrom)
     EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
 
     ExpectEndsWith(session, 0);
-    EXPECT_EQ(ReadBytes(UsersFolder() + "/" + second + ".mug"), ExpectedPortrait(m_picture, 0, 0));
-    EXPECT_EQ(ListFolder(UsersFolder()).size(), 3u);
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/bob.mug"), ExpectedPortrait(m_picture, 0, 0));
+    EXPECT_EQ(ListFolder(UsersFolder()).size(), 4u);
+}
+
+// Cameras name their pictures in upper case; the selector's filter lists them
+// as the home platform's does. Each folder holds only the camera's picture:
+// opening the folder and pressing Return picks the first picture listed.
+TEST_F(InteractiveRunTest, FileSelectorListsPicturesWhateverTheCaseOfTheirExtension)
+{
+    const std::pair<const char*, wxSize> pictures[] = {{"IMG_0001.JPG", {120, 90}}, {"Scan.PNG", {130, 100}}};
+    for (const auto& [name, size] : pictures)
+    {
+        SCOPED_TRACE(name);
+        const std::string folder = m_dir / (std::string("camera-") + name);
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        WriteBytes(folder + "/" + name, EncodeWithToolkit(MakeGradient(size.x, size.y), wxBITMAP_TYPE_PNG));
+
+        DesktopSession session({}, Options());
+        const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
+        ASSERT_FALSE(selector.empty()) << "no file selector";
+        session.Keys(selector, {"ctrl+l"});
+        session.Type(selector, folder + "/");
+        session.Keys(selector, {"Return"});
+        // Opens the first picture listed, once the folder has been read.
+        ASSERT_TRUE(session.Dismiss(selector, "Return")) << "the picture was not listed";
+        const std::string frame = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(frame.empty()) << "no capture window";
+        EXPECT_EQ(session.Size(frame), std::make_pair(size.x, size.y));
+        session.Keys(frame, {"Escape"});
+        ExpectEndsWith(session, 0);
+    }
 }
 
 TEST_F(InteractiveRunTest, WithoutSettingsTheGameFolderIsTheProgramsOwn)

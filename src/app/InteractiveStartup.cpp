@@ -1,6 +1,7 @@
 #include "app/HostSettings.h"
 #include "app/PortraitApp.h"
 #include "capture/CaptureFrame.h"
+#include "host/SelectorWildcard.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -41,7 +42,7 @@ bool PortraitApp::StartInteractive()
         _("Select a file to capture from"), wxEmptyString, wxEmptyString, wxEmptyString,
         // TRANSLATORS: a file type filter: the name before "|", then the
         // patterns, which must stay as they are.
-        _("Image files|*.bmp;*.jpg;*.jpeg;*.pnm;*.png;*.pcx;*.tif;*.tiff;*.kzt"),
+        SelectorWildcard(_("Image files|*.bmp;*.jpg;*.jpeg;*.pnm;*.png;*.pcx;*.tif;*.tiff;*.kzt")),
         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty())
         return false;

@@ -1,0 +1,6 @@
+#include "host/SelectorWildcard.h"
+
+wxString SelectorWildcard(const wxString& wildcard)
+{
+    return CaseInsensitivePatterns(wildcard);
+}

@@ -1,0 +1,26 @@
+// The file selector's patterns match names regardless of case.
+#include "host/SelectorWildcard.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(SelectorWildcard, PatternLettersMatchEitherCaseAndNamesStay)
+{
+    const struct
+    {
+        const char* wildcard;
+        const char* patterns;
+    } cases[] = {
+        {"Image files|*.jpg", "Image files|*.[jJ][pP][gG]"},
+        {"Image files|*.bmp;*.tif", "Image files|*.[bB][mM][pP];*.[tT][iI][fF]"},
+        {"Bilddateien|*.kzt|Alle|*", "Bilddateien|*.[kK][zZ][tT]|Alle|*"},
+        {"Photos 2|IMG_0?.JPG", "Photos 2|[iI][mM][gG]_0?.[jJ][pP][gG]"},
+        {"No patterns", "No patterns"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CaseInsensitivePatterns(c.wildcard), c.patterns) << c.wildcard;
+}
+
+} // namespace
