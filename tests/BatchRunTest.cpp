@@ -343,6 +343,36 @@ TEST_P(BatchDamageTest, EndsAsALoadFailureOrASoundPortrait)
 INSTANTIATE_TEST_SUITE_P(Formats, BatchDamageTest, testing::ValuesIn(DAMAGE_CASES),
                          [](const auto& info) { return std::string(info.param.format.name); });
 
+// Files that once crashed a reader or made it take a gigabyte, each named
+// after what it did, and one too large to keep: a PNM header behind a
+// million comment lines, which the reader skipped by recursing once a line.
+TEST(BatchRun, FilesThatBrokeAReaderAreRefusedQuickly)
+{
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const std::string& name : ListFolder(LUMBRAKE_REFUSED_FILES))
+        if (name != "README.md")
+            files.emplace_back(name, ReadBytes(std::string(LUMBRAKE_REFUSED_FILES) + "/" + name));
+    ASSERT_GE(files.size(), 15u);
+    std::string comments;
+    for (int i = 0; i < 1000000; ++i)
+        comments += "#\n";
+    comments += "P6\n2 2\n255\n0123456789ab";
+    files.emplace_back("pnm_comment_lines_past_the_stack.pnm", Bytes(comments.begin(), comments.end()));
+
+    for (const auto& [name, bytes] : files)
+    {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        WriteBytes(dir / name, bytes);
+        RunOptions options = NoDisplay(dir.Path());
+        options.timeoutSeconds = 10;
+        const RunResult run = RunProgram(LumbrakeExecutable(), {name}, options);
+        ASSERT_FALSE(run.timedOut);
+        ExpectBatchEnding(run, dir, "Couldn't load image");
+        EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"error.log", name}));
+    }
+}
+
 TEST(BatchRun, UnloadablePicturesAreLoggedAndWriteNothing)
 {
     const std::pair<const char*, Bytes> cases[] = {

@@ -1,12 +1,18 @@
 // PCX and XPM pictures go to the toolkit's readers only in a shape those
 // readers handle without reading beyond their buffers.
+#include "formats/CheckedGifHandler.h"
 #include "formats/CheckedPcxHandler.h"
+#include "formats/CheckedPnmHandler.h"
 #include "formats/CheckedXpmHandler.h"
 
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
+#include <wx/palette.h>
+#include <wx/quantize.h>
+
+#include <string>
 
 namespace
 {
@@ -98,6 +104,175 @@ TEST(CheckedXpmHandler, RefusesTextTheReaderWouldRunOffTheEndOf)
     wxMemoryInputStream cutStream(cut.data(), cut.size());
     EXPECT_FALSE(handler.LoadFile(&image, cutStream, false));
     EXPECT_FALSE(image.IsOk());
+}
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+TEST(CheckedPnmHandler, RefusesHeadersTheReaderWouldDivideByZeroOrRecurseOn)
+{
+    const Bytes saved = EncodeWithToolkit(MakeGradient(60, 70), wxBITMAP_TYPE_PNM);
+    std::string comments;
+    for (int i = 0; i < 100000; ++i)
+        comments += "#\n";
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        bool safe;
+    } cases[] = {
+        {"as saved", saved, true},
+        {"ends before the maximum value", Text("P6\n90 70"), false},
+        {"ends before the maximum value, with a line break", Text("P6\n90 70\n"), false},
+        {"maximum value 0", Text("P6\n2 1\n0\nabcdef"), false},
+        {"maximum value 65536, 0 in 16 bits", Text("P6\n2 1\n65536\nabcdef"), false},
+        {"maximum value not a number", Text("P6\n2 1\nx\nabcdef"), false},
+        {"maximum value 65535", Text("P6\n2 1\n65535\nabcdef"), true},
+        {"comments between the fields", Text("# a\nP6\n# b\n# c\n2 1\n# d\n255\nabcdef"), true},
+        {"a run of comment lines too long to recurse on", Text(comments + "P6\n2 1\n255\nabcdef"), false},
+        {"not a PNM picture: its reader refuses it", Text("P7\n"), true},
+    };
+    for (const auto& c : cases)
+    {
+        wxMemoryInputStream probe(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(IsSafePnmHeader(probe), c.safe) << c.name;
+
+        // Asked and loaded as a load with automatic detection would.
+        CheckedPnmHandler handler;
+        wxMemoryInputStream stream(c.bytes.data(), c.bytes.size());
+        const bool recognised = handler.CanRead(stream);
+        EXPECT_EQ(stream.TellI(), 0) << c.name;
+        wxImage image;
+        const bool loaded = handler.LoadFile(&image, stream, false);
+        if (!c.safe)
+            EXPECT_FALSE(recognised && loaded) << c.name;
+    }
+
+    wxMemoryInputStream stream(saved.data(), saved.size());
+    CheckedPnmHandler handler;
+    wxImage image;
+    ASSERT_TRUE(handler.LoadFile(&image, stream, false));
+    const wxImage expected = DecodeWithToolkit(saved);
+    ASSERT_EQ(image.GetSize(), expected.GetSize());
+    EXPECT_TRUE(std::equal(image.GetData(), image.GetData() + 60 * 70 * 3, expected.GetData()));
+}
+
+// A 60 x 70 picture saved by the toolkit as GIF, version changed to 89a.
+Bytes SavedGif()
+{
+    wxImage image = MakeGradient(60, 70);
+    wxPalette* palette = nullptr;
+    wxImage indexed;
+    if (!wxQuantize::Quantize(image, indexed, &palette, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
+        return {};
+    indexed.SetPalette(*palette);
+    delete palette;
+    Bytes gif = EncodeWithToolkit(indexed, wxBITMAP_TYPE_GIF);
+    std::copy_n("89a", 3, gif.begin() + 3);
+    return gif;
+}
+
+// Where the first frame descriptor's separator is, walking the blocks.
+size_t FirstFrame(const Bytes& gif)
+{
+    size_t at = 13 + ((gif[10] & 0x80) ? 3u * (2u << (gif[10] & 7)) : 0);
+    while (at < gif.size() && gif[at] == 0x21)
+    {
+        at += 2;
+        while (at < gif.size() && gif[at] != 0)
+            at += gif[at] + 1u;
+        ++at;
+    }
+    return at;
+}
+
+// Where a frame's LZW code size is, given its descriptor's separator.
+size_t CodeSizeOf(const Bytes& gif, size_t frame)
+{
+    const unsigned char flags = gif[frame + 9];
+    return frame + 10 + ((flags & 0x80) ? 3u * (2u << (flags & 7)) : 0);
+}
+
+Bytes WithByte(Bytes bytes, size_t at, unsigned char value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
+// A 4 x 4 GIF87a of two colours whose image data is the given sub-blocks.
+Bytes SmallGif(unsigned char codeSize, const Bytes& data, int width = 4, int height = 4)
+{
+    Bytes gif = {'G', 'I', 'F', '8', '7', 'a', 4, 0, 4, 0, 0x80, 0, 0, // screen, 2-colour table
+                 0, 0, 0, 255, 255, 255,                                 // black, white
+                 0x2C, 0, 0, 0, 0, (unsigned char)width, 0, (unsigned char)height, 0, 0, codeSize};
+    gif.insert(gif.end(), data.begin(), data.end());
+    gif.push_back(0x3B);
+    return gif;
+}
+
+TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
+{
+    const Bytes saved = SavedGif();
+    ASSERT_FALSE(saved.empty());
+    const size_t frame = FirstFrame(saved);
+    ASSERT_EQ(saved[frame], 0x2C);
+    const size_t codeSize = CodeSizeOf(saved, frame);
+    ASSERT_EQ(saved[codeSize], 8);
+
+    // The same frame twice: the walk must find the second where the decoder does.
+    Bytes twoFrames(saved.begin(), saved.end() - 1);
+    twoFrames.insert(twoFrames.end(), saved.begin() + frame, saved.end());
+    Bytes secondBad = twoFrames;
+    secondBad[codeSize + (saved.size() - 1 - frame)] = 12;
+
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        bool safe;
+    } cases[] = {
+        {"as saved", saved, true},
+        {"two frames", twoFrames, true},
+        // Clear (2048), 0, 1, end (2049) in codes of 12 bits.
+        {"code size 11 with its own codes", SmallGif(11, {6, 0x00, 0x08, 0x00, 0x01, 0x10, 0x80, 0}), true},
+        {"code size 12", WithByte(saved, codeSize, 12), false},
+        {"code size 13", WithByte(saved, codeSize, 13), false},
+        {"code size 16", WithByte(saved, codeSize, 16), false},
+        {"code size 48", WithByte(saved, codeSize, 48), false},
+        {"code size 12 in the second frame", secondBad, false},
+        {"code size missing", Bytes(saved.begin(), saved.begin() + codeSize), false},
+        {"frame of no width", WithByte(WithByte(saved, frame + 5, 0), frame + 6, 0), false},
+        // Clear (4), then 7 and 7 again: codes not yet defined, so the
+        // second makes the decoder follow a table entry it never wrote.
+        // Codes of 3 bits, lowest bits first: 100 111 111 101 (end).
+        {"undefined code followed", SmallGif(2, {2, 0xFC, 0x0B, 0}), false},
+        // Clear, 0, 1, 6 (the string just defined), end: a sound stream.
+        {"defined codes only", SmallGif(2, {2, 0x44, 0x5C, 0}), true},
+        {"cut in the image data", Bytes(saved.begin(), saved.begin() + codeSize + 30), true},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(IsSafeGif(c.bytes.data(), c.bytes.size()), c.safe) << c.name;
+        CheckedGifHandler handler;
+        wxMemoryInputStream stream(c.bytes.data(), c.bytes.size());
+        wxImage image;
+        const bool loaded = handler.LoadFile(&image, stream, false);
+        if (!c.safe)
+            EXPECT_FALSE(loaded) << c.name;
+    }
+
+    for (const Bytes& gif : {saved, twoFrames})
+    {
+        wxMemoryInputStream stream(gif.data(), gif.size());
+        CheckedGifHandler handler;
+        wxImage image;
+        ASSERT_TRUE(handler.LoadFile(&image, stream, false));
+        const wxImage expected = DecodeWithToolkit(saved);
+        ASSERT_EQ(image.GetSize(), expected.GetSize());
+        EXPECT_TRUE(std::equal(image.GetData(), image.GetData() + 60 * 70 * 3, expected.GetData()));
+    }
 }
 
 } // namespace

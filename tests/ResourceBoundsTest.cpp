@@ -2,6 +2,7 @@
 // in little work and without memory growing with the claim. Work and memory
 // are the process's own usage, measured in a child that does only this.
 #include "app/WineRegistry.h"
+#include "formats/CheckedPngHandler.h"
 #include "formats/CornerDecoder.h"
 #include "formats/SpriteImageHandler.h"
 
@@ -13,6 +14,7 @@
 #include <wx/wfstream.h>
 
 #include <algorithm>
+#include <png.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
@@ -143,6 +145,44 @@ TEST(ResourceBounds, JpegClaimingHugeProgressiveFrameCostsLittle)
     };
     const Usage baseline = MeasureInChild([&] { decode("small.jpg", CornerResult::DECODED); });
     ExpectBoundedAgainst(MeasureInChild([&] { decode("huge.jpg", CornerResult::FAILED); }), baseline, "huge.jpg");
+}
+
+// libpng's own test files: 57 bytes whose ancillary chunk claims 1 GiB.
+// Both ways a PNG is read, the batch corner and the toolkit's full load
+// behind its check, fail at once without taking the memory.
+TEST(ResourceBounds, PngChunkClaimingAGigabyteCostsLittle)
+{
+    const std::string folder = LUMBRAKE_REFUSED_FILES;
+    TempDir dir;
+    const std::string small = dir / "small.png";
+    WriteBytes(small, MakePng({PNG_COLOR_TYPE_RGB, 8, false, 60, 70}));
+    const auto corner = [](const std::string& path, CornerResult expected) {
+        wxImage image;
+        if (DecodePictureCorner(path, 48, 56, image) != expected)
+            _exit(2);
+    };
+    const auto whole = [](const std::string& path, bool expected) {
+        wxFileInputStream stream(path);
+        CheckedPngHandler handler;
+        wxImage image;
+        if (handler.LoadFile(&image, stream, false) != expected)
+            _exit(2);
+    };
+    const Usage cornerBaseline = MeasureInChild([&] { corner(small, CornerResult::DECODED); });
+    const Usage wholeBaseline = MeasureInChild([&] { whole(small, true); });
+    int files = 0;
+    for (const std::string& name : ListFolder(folder))
+    {
+        if (name.rfind("png_huge_", 0) != 0)
+            continue;
+        ++files;
+        const std::string path = folder + "/" + name;
+        ExpectBoundedAgainst(MeasureInChild([&] { corner(path, CornerResult::FAILED); }), cornerBaseline,
+                             ("corner of " + name).c_str());
+        ExpectBoundedAgainst(MeasureInChild([&] { whole(path, false); }), wholeBaseline,
+                             ("whole " + name).c_str());
+    }
+    EXPECT_EQ(files, 6);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "app/PortraitApp.h"
 
 #include "app/FatalExit.h"
+#include "formats/CheckedGifHandler.h"
 #include "formats/CheckedPcxHandler.h"
+#include "formats/CheckedPngHandler.h"
+#include "formats/CheckedPnmHandler.h"
 #include "formats/CheckedXpmHandler.h"
 #include "formats/SpriteImageHandler.h"
 
@@ -46,11 +49,11 @@ void RegisterImageHandlers()
     // Named one by one rather than through the toolkit's catch-all: that one
     // also brings TGA, ICO and IFF probes, and the TGA probe can claim a
     // sprite file before the sprite handler is asked. BMP is always first.
-    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new CheckedPngHandler);
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxTIFFHandler);
-    wxImage::AddHandler(new wxGIFHandler);
-    wxImage::AddHandler(new wxPNMHandler);
+    wxImage::AddHandler(new CheckedGifHandler);
+    wxImage::AddHandler(new CheckedPnmHandler);
     wxImage::AddHandler(new CheckedPcxHandler);
     wxImage::AddHandler(new CheckedXpmHandler);
     wxImage::AddHandler(new SpriteImageHandler);

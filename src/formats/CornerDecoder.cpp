@@ -109,6 +109,28 @@ void IgnorePngWarning(png_structp, png_const_charp)
 {
 }
 
+// The libpng limits, set explicitly: a chunk kept in memory, the number of
+// such chunks, and the picture's sides, at the library's documented
+// defaults, which every real picture passes. Beyond them, the ancillary
+// chunks play no part in the corner's pixels (the transforms below use
+// none of them but transparency), so they are skipped unread: a chunk
+// claiming a gigabyte costs nothing.
+const png_alloc_size_t MAX_PNG_CHUNK_BYTES = 8000000;
+const png_uint_32 MAX_PNG_CACHED_CHUNKS = 1000;
+const png_uint_32 MAX_PNG_SIDE = 1000000;
+const png_byte UNUSED_PNG_CHUNKS[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                     "sBIT\0sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
+
+void LimitPngReader(png_structp png)
+{
+    png_set_chunk_malloc_max(png, MAX_PNG_CHUNK_BYTES);
+    png_set_chunk_cache_max(png, MAX_PNG_CACHED_CHUNKS);
+    png_set_user_limits(png, MAX_PNG_SIDE, MAX_PNG_SIDE);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, UNUSED_PNG_CHUNKS,
+                                int(sizeof UNUSED_PNG_CHUNKS / 5));
+}
+
 CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, IgnorePngWarning);
@@ -123,6 +145,7 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
         return CornerResult::FAILED;
     }
     png_init_io(png, file);
+    LimitPngReader(png);
     png_read_info(png, info);
 
     // Interlaced rows come in passes over the whole picture.

@@ -1,0 +1,348 @@
+#include "formats/CheckedGifHandler.h"
+
+#include <wx/mstream.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+// Markers and sizes as the decoder knows them.
+const int GIF_TRAILER = 0x3B;
+const int GIF_EXTENSION = 0x21;
+const int GIF_FRAME = 0x2C;
+const int GIF_GRAPHIC_CONTROL = 0xF9;
+const int GIF_COMMENT = 0xFE;
+const int LZW_TABLE_SIZE = 4096 + 1; // the decoder's alphabet and stack
+const int MAX_SAFE_CODE_SIZE = 11;   // first code width 12: codes fit the tables
+
+enum class Walk
+{
+    GOES_ON, // the decoder reads on
+    FAILS,   // the decoder gives up by itself: nothing unsafe happens
+    UNSAFE   // the decoder would corrupt memory
+};
+
+// The decoder's view of its input: a memory stream read byte by byte.
+class GifBytes
+{
+public:
+    GifBytes(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
+
+    // A byte, or -1 at the end, as the stream's GetC gives it.
+    int GetC() { return m_position < m_size ? m_data[m_position++] : -1; }
+
+    // Skips up to count bytes, as a read into a buffer; how many it got.
+    size_t Read(size_t count)
+    {
+        const size_t got = std::min(count, m_size - m_position);
+        m_position += got;
+        return got;
+    }
+
+    const unsigned char* Here() const { return m_data + m_position; }
+
+    // A memory stream refuses to seek past its end.
+    bool Skip(size_t count)
+    {
+        if (count > m_size - m_position)
+            return false;
+        m_position += count;
+        return true;
+    }
+
+private:
+    const unsigned char* m_data;
+    size_t m_size;
+    size_t m_position = 0;
+};
+
+// The decoder's code reader: codes of bits bits from the frame's sub-blocks.
+class CodeReader
+{
+public:
+    CodeReader(GifBytes& bytes) : m_bytes(bytes) {}
+
+    int Next(int bits, int endCode)
+    {
+        unsigned mask = (1u << bits) - 1;
+        int code = int((m_lastByte >> (8 - m_restBits)) & mask);
+        while (bits > m_restBits)
+        {
+            if (m_restByte == 0)
+            {
+                // The decoder keeps the byte count unsigned: the end of the
+                // input (-1) becomes a huge count that reads nothing.
+                m_restByte = unsigned(m_bytes.GetC());
+                if (m_restByte == 0)
+                {
+                    code = endCode;
+                    break;
+                }
+                m_block = m_bytes.Here();
+                if (m_bytes.Read(m_restByte) != m_restByte)
+                    return endCode;
+            }
+            m_lastByte = *m_block++;
+            mask = (1u << (bits - m_restBits)) - 1;
+            code = code + int((m_lastByte & mask) << m_restBits);
+            --m_restByte;
+            m_restBits += 8;
+        }
+        m_restBits -= bits;
+        return code;
+    }
+
+private:
+    GifBytes& m_bytes;
+    int m_restBits = 0;
+    unsigned m_restByte = 0;
+    unsigned m_lastByte = 0;
+    const unsigned char* m_block = nullptr;
+};
+
+// The decoder's LZW loop for one frame, step by step, without the pixels:
+// where it would index its tables out of range, read an entry it never
+// wrote, or write outside the frame, the walk stops as UNSAFE.
+Walk DecodeFrame(GifBytes& bytes, unsigned width, unsigned height, bool interlaced, int bits)
+{
+    std::vector<int> prefix(LZW_TABLE_SIZE);
+    std::vector<bool> written(LZW_TABLE_SIZE, false);
+    CodeReader codes(bytes);
+
+    const int clearCode = 1 << bits;
+    const int endCode = clearCode + 1;
+    int codeBits = bits + 1;
+    int nextFree = clearCode + 2;
+    int maxCode = (1 << codeBits) - 1;
+    int lastCode = -1;
+    int pass = 1;
+    unsigned x = 0;
+    unsigned y = 0;
+    int code;
+    do
+    {
+        const int readCode = code = codes.Next(codeBits, endCode);
+        if (code == endCode)
+            break;
+        if (code == clearCode)
+        {
+            codeBits = bits + 1;
+            nextFree = clearCode + 2;
+            maxCode = (1 << codeBits) - 1;
+            lastCode = -1;
+            continue;
+        }
+
+        int length = 0; // of the string, in the decoder's stack
+        if (code >= nextFree)
+        {
+            code = lastCode;
+            ++length;
+        }
+        while (code > clearCode)
+        {
+            if (code >= LZW_TABLE_SIZE || !written[size_t(code)])
+                return Walk::UNSAFE;
+            ++length;
+            code = prefix[size_t(code)];
+            if (length >= LZW_TABLE_SIZE)
+                return Walk::FAILS;
+        }
+        if (length >= LZW_TABLE_SIZE)
+            return Walk::FAILS;
+
+        if (lastCode != -1)
+        {
+            if (nextFree > maxCode)
+                return Walk::FAILS;
+            if (nextFree >= LZW_TABLE_SIZE)
+                return Walk::UNSAFE;
+            prefix[size_t(nextFree)] = lastCode;
+            written[size_t(nextFree)] = true;
+            ++nextFree;
+            if (nextFree > maxCode && codeBits < 12)
+            {
+                ++codeBits;
+                maxCode = (1 << codeBits) - 1;
+            }
+        }
+
+        // The string's pixels, one after the other.
+        for (int left = length; left >= 0; --left)
+        {
+            if (x >= width || y >= height)
+                return Walk::UNSAFE;
+            if (++x < width)
+                continue;
+            x = 0;
+            if (!interlaced)
+            {
+                if (++y >= height)
+                {
+                    code = endCode;
+                    break;
+                }
+                continue;
+            }
+            static const unsigned PASS_STEP[] = {0, 8, 8, 4, 2};
+            y += PASS_STEP[pass];
+            while (y >= height)
+            {
+                static const unsigned PASS_START[] = {0, 0, 4, 2, 1};
+                if (++pass > 4)
+                {
+                    y = 0;
+                    left = 0;
+                    code = endCode;
+                    break;
+                }
+                y = PASS_START[pass];
+            }
+        }
+        lastCode = readCode;
+    } while (code != endCode);
+    return Walk::GOES_ON;
+}
+
+// The sub-blocks of an extension, skipped as the decoder skips them.
+bool SkipBlocks(GifBytes& bytes)
+{
+    for (int length; (length = bytes.GetC()) != 0;)
+        if (length < 0 || !bytes.Skip(size_t(length)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool IsSafeGif(const unsigned char* data, size_t size)
+{
+    GifBytes bytes(data, size);
+    unsigned char header[13];
+    if (bytes.Read(sizeof header) != sizeof header || std::memcmp(data, "GIF", 3) != 0)
+        return true; // refused by the decoder itself
+    const bool animated = std::memcmp(data + 3, "89a", 3) >= 0;
+    std::memcpy(header, data, sizeof header);
+    unsigned screenWidth = header[6] | header[7] << 8;
+    unsigned screenHeight = header[8] | header[9] << 8;
+    if (animated && (screenWidth == 0 || screenHeight == 0))
+        return true;
+    if ((header[10] & 0x80) && bytes.Read(3u * (2u << (header[10] & 7))) != 3u * (2u << (header[10] & 7)))
+        return true;
+
+    unsigned frames = 0;
+    for (bool done = false; !done;)
+    {
+        const int type = bytes.GetC();
+        if (type < 0)
+            break;
+        if (type == GIF_TRAILER)
+            break;
+        if (type == GIF_EXTENSION)
+        {
+            const int label = bytes.GetC();
+            if (label == GIF_GRAPHIC_CONTROL)
+            {
+                if (bytes.Read(6) != 6)
+                    return true;
+            }
+            else if (label == GIF_COMMENT)
+            {
+                int length = bytes.GetC();
+                while (length != 0 && !done)
+                {
+                    done = length < 0 || bytes.Read(size_t(length)) != size_t(length);
+                    if (!done)
+                        length = bytes.GetC();
+                }
+            }
+            else
+            {
+                done = !SkipBlocks(bytes);
+            }
+            continue;
+        }
+        if (type != GIF_FRAME)
+            continue;
+
+        const unsigned char* descriptor = bytes.Here();
+        if (bytes.Read(9) != 9)
+            return true;
+        const unsigned width = descriptor[4] | descriptor[5] << 8;
+        const unsigned height = descriptor[6] | descriptor[7] << 8;
+        if (animated && frames == 0)
+        {
+            // The first frame may widen the screen; later ones must fit it.
+            screenWidth = std::max(screenWidth, width);
+            screenHeight = std::max(screenHeight, height);
+        }
+        else if (animated && (!width || width > screenWidth || !height || height > screenHeight))
+        {
+            return true;
+        }
+        // The decoder writes a frame's first pixel before it looks at the
+        // size; a picture too large for the toolkit fails anyway, after
+        // allocating it.
+        if (width == 0 || height == 0 || (unsigned long long)width * height * 3 > INT_MAX)
+            return false;
+        if ((descriptor[8] & 0x80) && bytes.Read(3u * (2u << (descriptor[8] & 7))) != 3u * (2u << (descriptor[8] & 7)))
+            return true;
+        const int bits = bytes.GetC();
+        if (bits == 0)
+            return true;
+        if (bits < 0 || bits > MAX_SAFE_CODE_SIZE)
+            return false;
+        switch (DecodeFrame(bytes, width, height, (descriptor[8] & 0x40) != 0, bits))
+        {
+        case Walk::GOES_ON:
+            break;
+        case Walk::FAILS:
+            return true;
+        case Walk::UNSAFE:
+            return false;
+        }
+        ++frames;
+        done = !animated;
+    }
+    // What follows is only skipped over, never decoded.
+    return true;
+}
+
+namespace
+{
+
+std::vector<unsigned char> ReadRest(wxInputStream& stream)
+{
+    std::vector<unsigned char> data;
+    unsigned char chunk[65536];
+    while (stream.Read(chunk, sizeof chunk).LastRead() > 0)
+        data.insert(data.end(), chunk, chunk + stream.LastRead());
+    return data;
+}
+
+} // namespace
+
+bool CheckedGifHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
+{
+    const std::vector<unsigned char> data = ReadRest(stream);
+    if (!IsSafeGif(data.data(), data.size()))
+    {
+        image->Destroy();
+        return false;
+    }
+    wxMemoryInputStream bytes(data.data(), data.size());
+    return wxGIFHandler::LoadFile(image, bytes, verbose, index);
+}
+
+int CheckedGifHandler::DoGetImageCount(wxInputStream& stream)
+{
+    const std::vector<unsigned char> data = ReadRest(stream);
+    if (!IsSafeGif(data.data(), data.size()))
+        return 0;
+    wxMemoryInputStream bytes(data.data(), data.size());
+    return wxGIFHandler::DoGetImageCount(bytes);
+}
