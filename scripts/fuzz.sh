@@ -11,7 +11,8 @@ bash scripts/deps.sh clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMBRAKE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 # corpus folder:target, one per reader
-readers=(sprite:sprite_reader_fuzzer registry:wine_registry_reader_fuzzer corner:corner_decoder_fuzzer)
+readers=(sprite:sprite_reader_fuzzer registry:wine_registry_reader_fuzzer corner:corner_decoder_fuzzer
+         batch:batch_picture_fuzzer)
 cmake --build build-fuzz -j "$(nproc)" --target "${readers[@]#*:}"
 
 export ASAN_OPTIONS=detect_leaks=1
@@ -22,8 +23,11 @@ for reader in "${readers[@]}"; do
   target="${reader#*:}"
   mkdir -p "build-fuzz/corpus/$corpus" build-fuzz/artifacts
   echo "== $target, ${seconds} s"
-  # An input taking over 5 s counts as a hang.
+  # An input taking over 5 s counts as a hang; one allocating over 512 MiB at
+  # once, or growing the process past 1 GiB, as a finding: no small file
+  # may claim that much.
   if ! "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=5 \
+      -rss_limit_mb=1024 -malloc_limit_mb=512 \
       -dict="tests/fuzz/$corpus.dict" -artifact_prefix="build-fuzz/artifacts/$corpus-" \
       -print_final_stats=1 "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus" \
       >"build-fuzz/$corpus.log" 2>&1; then

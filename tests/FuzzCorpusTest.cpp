@@ -21,6 +21,7 @@ TEST(FuzzCorpus, EveryFilePassesItsReadersChecks)
         {"sprite", CheckSpriteReader},
         {"registry", CheckWineRegistryReader},
         {"corner", CheckCornerDecoder},
+        {"batch", CheckBatchPicture},
     };
     for (const CorpusCase& c : cases)
     {

@@ -60,6 +60,25 @@ bool LoadWithToolkit(std::unique_ptr<FILE, FileCloser> file, wxImage& image)
 
 } // namespace
 
+bool ReadBatchPicture(FILE* file, wxImage& image)
+{
+    std::unique_ptr<FILE, FileCloser> owned(file);
+    if (!owned)
+        return false;
+    // Only the corner is needed: JPEG and PNG pictures are decoded no
+    // further than that, whatever their size.
+    switch (DecodePictureCorner(owned.get(), BOX_WIDTH, BOX_HEIGHT, image))
+    {
+    case CornerResult::DECODED:
+        return true;
+    case CornerResult::FAILED:
+        return false;
+    case CornerResult::NOT_HANDLED:
+        break;
+    }
+    return LoadWithToolkit(std::move(owned), image);
+}
+
 void PortraitApp::RunBatchConversion(const std::string& input)
 {
     // Toolkit complaints (a missing file, an unknown format) would otherwise
@@ -71,14 +90,8 @@ void PortraitApp::RunBatchConversion(const std::string& input)
         // Errors of this run are lost; the conversion itself goes on.
     }
 
-    // Only the corner is needed: JPEG and PNG pictures are decoded no
-    // further than that, whatever their size.
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(input.c_str(), "rb"));
     wxImage image;
-    const CornerResult corner = file ? DecodePictureCorner(file.get(), BOX_WIDTH, BOX_HEIGHT, image)
-                                     : CornerResult::FAILED;
-    if (corner == CornerResult::FAILED ||
-        (corner == CornerResult::NOT_HANDLED && !LoadWithToolkit(std::move(file), image)))
+    if (!ReadBatchPicture(std::fopen(input.c_str(), "rb"), image))
     {
         ReportError("Couldn't load image");
         return;

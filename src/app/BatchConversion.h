@@ -2,6 +2,9 @@
 #ifndef LUMBRAKE_APP_BATCHCONVERSION_H
 #define LUMBRAKE_APP_BATCHCONVERSION_H
 
+#include <wx/image.h>
+
+#include <cstdio>
 #include <string>
 
 // "{folder}/{base name}.mug" beside the picture: the folder is "." when the
@@ -9,5 +12,11 @@
 // Works on the name's bytes, so any name the file system holds gives the
 // name it would hold beside it.
 std::string BatchOutputPath(const std::string& input);
+
+// The picture as a batch run reads it, from an open file that this takes
+// over and closes: only the corner of a JPEG or PNG picture, anything else
+// whole through the toolkit's handlers in their order. False when it cannot
+// be read; the loaders' own messages are dropped.
+bool ReadBatchPicture(FILE* file, wxImage& image);
 
 #endif

@@ -1,13 +1,17 @@
 #include "FuzzChecks.h"
 
+#include "app/BatchConversion.h"
 #include "app/HostSettings.h"
+#include "app/PortraitApp.h"
 #include "app/WineRegistry.h"
+#include "formats/CheckedPngHandler.h"
 #include "formats/CornerDecoder.h"
 #include "formats/PortraitFile.h"
 #include "formats/SpriteImageHandler.h"
 
 #include <wx/imagjpeg.h>
 #include <wx/imagpng.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <csetjmp>
@@ -137,7 +141,7 @@ std::string CheckCornerDecoder(const uint8_t* data, size_t size)
     if (ClaimedPixels(data, size) > MAX_REFERENCE_PIXELS)
         return "";
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
+        wxImage::AddHandler(new CheckedPngHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
         wxImage::AddHandler(new wxJPEGHandler);
     wxImage whole;
@@ -152,5 +156,27 @@ std::string CheckCornerDecoder(const uint8_t* data, size_t size)
         if (std::memcmp(corner.GetData() + size_t(y) * corner.GetWidth() * 3,
                         whole.GetData() + size_t(y) * whole.GetWidth() * 3, size_t(corner.GetWidth()) * 3) != 0)
             return "the corner's pixels differ from the toolkit's";
+    return "";
+}
+
+std::string CheckBatchPicture(const uint8_t* data, size_t size)
+{
+    // The batch run's setting: every handler, in order, and no log window.
+    static const bool registered = [] {
+        wxLog::EnableLogging(false);
+        RegisterImageHandlers();
+        return true;
+    }();
+    (void)registered;
+    if (size == 0)
+        return "";
+    wxImage image;
+    if (!ReadBatchPicture(fmemopen(const_cast<uint8_t*>(data), size, "rb"), image))
+        return "";
+    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+        return "a picture was read but holds nothing";
+    const wxImage corner = CropPortrait(image, 0, 0);
+    if (!corner.IsOk() || corner.GetWidth() != BOX_WIDTH || corner.GetHeight() != BOX_HEIGHT)
+        return "the corner of a picture is not a portrait";
     return "";
 }

@@ -20,4 +20,9 @@ std::string CheckWineRegistryReader(const uint8_t* data, size_t size);
 // of the same bytes: where both succeed, the pixels must be the same.
 std::string CheckCornerDecoder(const uint8_t* data, size_t size);
 
+// The bytes as a picture file read the way a batch run reads it: the corner
+// decoder, then every picture handler in the program's order. Anything may
+// fail to load; nothing may crash, and a loaded picture gives a portrait.
+std::string CheckBatchPicture(const uint8_t* data, size_t size);
+
 #endif

@@ -3,6 +3,12 @@
 //   build/tests/fuzz_seed_maker tests/fuzz/corpus
 #include "TestPictures.h"
 
+#include "app/PortraitApp.h"
+
+#include <wx/init.h>
+#include <wx/palette.h>
+#include <wx/quantize.h>
+
 #include <cstdio>
 #include <png.h>
 #include <string>
@@ -35,6 +41,26 @@ const std::string REG_HEAD = "WINE REGISTRY Version 2\n"
                              ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n#arch=win64\n\n";
 const std::string GAME_KEY = "[Software\\\\Brelund\\\\Caldrith] 1700000000\n#time=1da2b3c4d5e6f70\n";
 
+// A small picture of few colours, as the toolkit saves it in the format;
+// GIF wants its palette spelled out.
+Bytes Saved(wxBitmapType type)
+{
+    wxImage image = MakeGradient(8, 6);
+    for (int i = 0; i < 8 * 6 * 3; ++i)
+        image.GetData()[i] &= 0xC0;
+    if (type == wxBITMAP_TYPE_GIF)
+    {
+        wxPalette* palette = nullptr;
+        wxImage indexed;
+        if (!wxQuantize::Quantize(image, indexed, &palette, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
+            return {};
+        indexed.SetPalette(*palette);
+        delete palette;
+        image = indexed;
+    }
+    return EncodeWithToolkit(image, type);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,6 +71,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string root = argv[1];
+    // The toolkit as a console library: the application object would bring
+    // up the windowing system.
+    wxApp::SetInitializerFunction(nullptr);
+    wxInitializer toolkit;
+    RegisterImageHandlers();
     const std::pair<std::string, Bytes> seeds[] = {
         {"sprite/small_frame", MakeSprite({1, 0, 0, 0, 4, 4, 12, Ramp(16)})},
         {"sprite/offset_frame", MakeSprite({1, 0, 2, 3, 12, 11, 12, Ramp(80)})},
@@ -81,8 +112,22 @@ int main(int argc, char** argv)
         {"corner/png_rgba8", MakePng({PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 50, 20})},
         {"corner/png_palette_trns", MakePng({PNG_COLOR_TYPE_PALETTE, 8, false, 50, 20, true})},
         {"corner/png_grey_trns", MakePng({PNG_COLOR_TYPE_GRAY, 8, false, 20, 60, true})},
+        {"batch/bmp", Saved(wxBITMAP_TYPE_BMP)},
+        {"batch/png", Saved(wxBITMAP_TYPE_PNG)},
+        {"batch/png_interlaced", MakePng({PNG_COLOR_TYPE_PALETTE, 2, true, 9, 7})},
+        {"batch/jpeg", Saved(wxBITMAP_TYPE_JPEG)},
+        {"batch/jpeg_cmyk", MakeJpeg({9, 7, 1, 1, false, false, 0, true})},
+        {"batch/gif", Saved(wxBITMAP_TYPE_GIF)},
+        {"batch/tiff", Saved(wxBITMAP_TYPE_TIFF)},
+        {"batch/pcx", Saved(wxBITMAP_TYPE_PCX)},
+        {"batch/pnm_raw_rgb", Saved(wxBITMAP_TYPE_PNM)},
+        {"batch/pnm_raw_grey", Text("P5\n# grey\n3 2\n200\n\x01\x40\x80\xC8\x10\x05")},
+        {"batch/pnm_text_rgb", Text("P3\n2 1\n15\n15 0 0  0 7 15\n")},
+        {"batch/pnm_text_grey", Text("P2\n2 2 255\n0 64\n128 255\n")},
+        {"batch/xpm", Saved(wxBITMAP_TYPE_XPM)},
+        {"batch/sprite", MakeSprite({1, 0, 0, 0, 4, 4, 12, Ramp(16)})},
     };
-    for (const char* folder : {"sprite", "registry", "corner"})
+    for (const char* folder : {"sprite", "registry", "corner", "batch"})
         mkdir((root + "/" + folder).c_str(), 0755);
     for (const auto& [name, bytes] : seeds)
     {
