@@ -87,8 +87,13 @@ TEST(CheckedXpmHandler, RefusesTextTheReaderWouldRunOffTheEndOf)
         {"comment that ends the text", "/* XPM */\n\"1 1 1 1\" /* the end */", false},
         {"quote never closed", "/* XPM */\n\"1 1 1 1\",\n\"a c #FF0000\n};\n", false},
         {"closing quote ends the text", "/* XPM */\n\"1 1 1 1\"", false},
-        {"comment marks inside quotes", "/* XPM */\n\"/* not a comment\"\n", true},
+        {"comment marks inside quotes", "/* XPM */\nstatic char *x[] = {\n\"/* not a comment\"\n", true},
         {"what follows a NUL is not read", std::string("/* XPM */\n\"1\"\n") + '\0' + "/* a comment", true},
+        // Quoted strings are copied to the buffer's start, which the first
+        // string overlaps unless enough stands before it.
+        {"first string at the front", "/* XPM */\"1 1 1 1\",\n\"a c #FF0000\",\n\"a\"\n};\n", false},
+        {"first string behind a removed comment",
+         "/* XPM */\nstat */\n\"* XPM */\nstat */\n\"7 6 1 1\",\n\"  c Black\",\n};\n", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsSafeXpmText(c.text), c.safe) << c.name;

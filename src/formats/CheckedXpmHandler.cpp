@@ -32,8 +32,12 @@ bool IsSafeXpmText(std::string text)
         }
     }
 
-    // Then it copies out what lies between pairs of double quotes, stepping
-    // past the character after each closing quote.
+    // Then it copies what lies between pairs of double quotes to the start
+    // of its buffer, one string after the other with a line break each,
+    // stepping past the character after each closing quote. The copy must
+    // not overlap its source, which a string starting too near the front
+    // would.
+    size_t kept = 0;
     for (size_t p = 0; p < text.size(); ++p)
     {
         if (text[p] != '"')
@@ -41,6 +45,10 @@ bool IsSafeXpmText(std::string text)
         const size_t close = text.find('"', p + 1);
         if (close == std::string::npos || close + 1 >= text.size())
             return false;
+        const size_t length = close - p - 1;
+        if (length > 0 && kept + length > p + 1)
+            return false;
+        kept += length + 1;
         p = close + 1;
     }
     return true;

@@ -18,6 +18,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <jpeglib.h>
 
 namespace
@@ -170,8 +173,18 @@ std::string CheckBatchPicture(const uint8_t* data, size_t size)
     (void)registered;
     if (size == 0)
         return "";
+    // A real file, as the program opens one: the toolkit detects formats only
+    // in streams it can seek, which it decides from the file's descriptor.
+    const int fd = memfd_create("picture", 0);
+    if (fd < 0)
+        return "";
+    if (write(fd, data, size) != ssize_t(size) || lseek(fd, 0, SEEK_SET) != 0)
+    {
+        close(fd);
+        return "";
+    }
     wxImage image;
-    if (!ReadBatchPicture(fmemopen(const_cast<uint8_t*>(data), size, "rb"), image))
+    if (!ReadBatchPicture(fdopen(fd, "rb"), image))
         return "";
     if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
         return "a picture was read but holds nothing";
