@@ -4,6 +4,7 @@
 #include "formats/CheckedPcxHandler.h"
 #include "formats/CheckedPnmHandler.h"
 #include "formats/CheckedXpmHandler.h"
+#include "formats/PictureClaim.h"
 
 #include "TestPictures.h"
 
@@ -200,6 +201,12 @@ size_t CodeSizeOf(const Bytes& gif, size_t frame)
     return frame + 10 + ((flags & 0x80) ? 3u * (2u << (flags & 7)) : 0);
 }
 
+Bytes CutTo(Bytes bytes, size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
 Bytes WithByte(Bytes bytes, size_t at, unsigned char value)
 {
     bytes[at] = value;
@@ -225,6 +232,7 @@ TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
     ASSERT_EQ(saved[frame], 0x2C);
     const size_t codeSize = CodeSizeOf(saved, frame);
     ASSERT_EQ(saved[codeSize], 8);
+    ASSERT_GT(saved.size(), codeSize + 2 + saved[codeSize + 1] + 1) << "image data in one block";
 
     // The same frame twice: the walk must find the second where the decoder does.
     Bytes twoFrames(saved.begin(), saved.end() - 1);
@@ -256,6 +264,11 @@ TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
         // Clear, 0, 1, 6 (the string just defined), end: a sound stream.
         {"defined codes only", SmallGif(2, {2, 0x44, 0x5C, 0}), true},
         {"cut in the image data", Bytes(saved.begin(), saved.begin() + codeSize + 30), true},
+        // The decoder takes the missing length byte as a block of 4 GiB.
+        {"cut where a block's length is due",
+         Bytes(saved.begin(), saved.begin() + codeSize + 2 + saved[codeSize + 1]), false},
+        // Refused as the decoder fails, which loses the frame's buffers.
+        {"local colour table cut short", CutTo(WithByte(saved, frame + 9, 0x87), frame + 10 + 6), false},
     };
     for (const auto& c : cases)
     {
@@ -278,6 +291,27 @@ TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
         ASSERT_EQ(image.GetSize(), expected.GetSize());
         EXPECT_TRUE(std::equal(image.GetData(), image.GetData() + 60 * 70 * 3, expected.GetData()));
     }
+}
+
+TEST(PictureClaim, LargePicturesMustHoldABytePerSoManyPixels)
+{
+    const unsigned long long MEGA = 1024 * 1024;
+    const struct
+    {
+        const char* name;
+        unsigned long long width, height, fileBytes;
+        bool plausible;
+    } cases[] = {
+        {"16 megapixels in a header alone", 4096, 4096, 60, true},
+        {"a pixel more in a header alone", 4096 * 4096 + 1, 1, 60, false},
+        {"400 megapixels in 86 bytes", 20000, 20000, 86, false},
+        {"400 megapixels at the compression limit", 20000, 20000, 20000ull * 20000 / 16384, false},
+        {"400 megapixels a byte past it", 20000, 20000, 20000ull * 20000 / 16384 + 1, true},
+        {"a 24-megapixel photo of a megabyte", 6000, 4000, MEGA, true},
+        {"the largest sides of any format", 0xFFFFFFFFull, 0xFFFFFFFFull, 1ull << 40, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlausibleClaim(c.width, c.height, c.fileBytes), c.plausible) << c.name;
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // in little work and without memory growing with the claim. Work and memory
 // are the process's own usage, measured in a child that does only this.
 #include "app/WineRegistry.h"
-#include "formats/CheckedPngHandler.h"
 #include "formats/CornerDecoder.h"
 #include "formats/SpriteImageHandler.h"
 
@@ -147,10 +146,11 @@ TEST(ResourceBounds, JpegClaimingHugeProgressiveFrameCostsLittle)
     ExpectBoundedAgainst(MeasureInChild([&] { decode("huge.jpg", CornerResult::FAILED); }), baseline, "huge.jpg");
 }
 
-// libpng's own test files: 57 bytes whose ancillary chunk claims 1 GiB.
-// Both ways a PNG is read, the batch corner and the toolkit's full load
-// behind its check, fail at once without taking the memory.
-TEST(ResourceBounds, PngChunkClaimingAGigabyteCostsLittle)
+// Every file that once took a reader gigabytes or seconds (PNGs whose chunk
+// claims 1 GiB, pictures whose header claims hundreds of megapixels) is
+// refused at once, the batch run's corner decoding and the whole load
+// through the program's handlers alike.
+TEST(ResourceBounds, FilesClaimingGigabytesCostLittle)
 {
     const std::string folder = LUMBRAKE_REFUSED_FILES;
     TempDir dir;
@@ -162,27 +162,26 @@ TEST(ResourceBounds, PngChunkClaimingAGigabyteCostsLittle)
             _exit(2);
     };
     const auto whole = [](const std::string& path, bool expected) {
-        wxFileInputStream stream(path);
-        CheckedPngHandler handler;
         wxImage image;
-        if (handler.LoadFile(&image, stream, false) != expected)
+        image.SetLoadFlags(0);
+        if (image.LoadFile(path, wxBITMAP_TYPE_ANY) != expected)
             _exit(2);
     };
     const Usage cornerBaseline = MeasureInChild([&] { corner(small, CornerResult::DECODED); });
     const Usage wholeBaseline = MeasureInChild([&] { whole(small, true); });
-    int files = 0;
+    int claims = 0;
     for (const std::string& name : ListFolder(folder))
     {
-        if (name.rfind("png_huge_", 0) != 0)
+        if (name.find("_huge_") == std::string::npos && name.find("_claims_") == std::string::npos)
             continue;
-        ++files;
+        ++claims;
         const std::string path = folder + "/" + name;
-        ExpectBoundedAgainst(MeasureInChild([&] { corner(path, CornerResult::FAILED); }), cornerBaseline,
-                             ("corner of " + name).c_str());
-        ExpectBoundedAgainst(MeasureInChild([&] { whole(path, false); }), wholeBaseline,
-                             ("whole " + name).c_str());
+        if (name.rfind("png_", 0) == 0)
+            ExpectBoundedAgainst(MeasureInChild([&] { corner(path, CornerResult::FAILED); }), cornerBaseline,
+                                 ("corner of " + name).c_str());
+        ExpectBoundedAgainst(MeasureInChild([&] { whole(path, false); }), wholeBaseline, name.c_str());
     }
-    EXPECT_EQ(files, 6);
+    EXPECT_GE(claims, 13);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "app/PortraitApp.h"
 
 #include "app/FatalExit.h"
+#include "formats/CheckedBmpHandler.h"
 #include "formats/CheckedGifHandler.h"
+#include "formats/CheckedJpegHandler.h"
 #include "formats/CheckedPcxHandler.h"
 #include "formats/CheckedPngHandler.h"
+#include "formats/CheckedTiffHandler.h"
 #include "formats/CheckedPnmHandler.h"
 #include "formats/CheckedXpmHandler.h"
 #include "formats/SpriteImageHandler.h"
@@ -46,12 +49,17 @@ void RegisterImageHandlers()
 {
     if (wxImage::FindHandler("KZT file"))
         return;
+    // The toolkit's own BMP reader is always there, first; ours takes its
+    // place at the head of the list.
+    if (wxImageHandler* toolkitBmp = wxImage::FindHandler(wxBITMAP_TYPE_BMP))
+        wxImage::RemoveHandler(toolkitBmp->GetName());
+    wxImage::InsertHandler(new CheckedBmpHandler);
     // Named one by one rather than through the toolkit's catch-all: that one
     // also brings TGA, ICO and IFF probes, and the TGA probe can claim a
     // sprite file before the sprite handler is asked. BMP is always first.
     wxImage::AddHandler(new CheckedPngHandler);
-    wxImage::AddHandler(new wxJPEGHandler);
-    wxImage::AddHandler(new wxTIFFHandler);
+    wxImage::AddHandler(new CheckedJpegHandler);
+    wxImage::AddHandler(new CheckedTiffHandler);
     wxImage::AddHandler(new CheckedGifHandler);
     wxImage::AddHandler(new CheckedPnmHandler);
     wxImage::AddHandler(new CheckedPcxHandler);

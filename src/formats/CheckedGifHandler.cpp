@@ -1,5 +1,7 @@
 #include "formats/CheckedGifHandler.h"
 
+#include "formats/PictureClaim.h"
+
 #include <wx/mstream.h>
 
 #include <algorithm>
@@ -75,8 +77,15 @@ public:
             if (m_restByte == 0)
             {
                 // The decoder keeps the byte count unsigned: the end of the
-                // input (-1) becomes a huge count that reads nothing.
-                m_restByte = unsigned(m_bytes.GetC());
+                // input (-1) becomes a count of 4 GiB, and the stream clears
+                // that much of the decoder's 256-byte buffer before it reads.
+                const int count = m_bytes.GetC();
+                if (count < 0)
+                {
+                    m_overrun = true;
+                    return endCode;
+                }
+                m_restByte = unsigned(count);
                 if (m_restByte == 0)
                 {
                     code = endCode;
@@ -96,12 +105,16 @@ public:
         return code;
     }
 
+    // Whether the decoder would have written past its block buffer.
+    bool Overran() const { return m_overrun; }
+
 private:
     GifBytes& m_bytes;
     int m_restBits = 0;
     unsigned m_restByte = 0;
     unsigned m_lastByte = 0;
     const unsigned char* m_block = nullptr;
+    bool m_overrun = false;
 };
 
 // The decoder's LZW loop for one frame, step by step, without the pixels:
@@ -126,6 +139,8 @@ Walk DecodeFrame(GifBytes& bytes, unsigned width, unsigned height, bool interlac
     do
     {
         const int readCode = code = codes.Next(codeBits, endCode);
+        if (codes.Overran())
+            return Walk::UNSAFE;
         if (code == endCode)
             break;
         if (code == clearCode)
@@ -286,25 +301,19 @@ bool IsSafeGif(const unsigned char* data, size_t size)
         }
         // The decoder writes a frame's first pixel before it looks at the
         // size; a picture too large for the toolkit fails anyway, after
-        // allocating it.
-        if (width == 0 || height == 0 || (unsigned long long)width * height * 3 > INT_MAX)
+        // allocating it; and every frame is allocated as the file claims.
+        if (width == 0 || height == 0 || (unsigned long long)width * height * 3 > INT_MAX ||
+            !IsPlausibleClaim(width, height, size))
             return false;
+        // From here on the decoder has allocated the frame's buffers, and
+        // a failure loses them: refused too, as the load fails anyway.
         if ((descriptor[8] & 0x80) && bytes.Read(3u * (2u << (descriptor[8] & 7))) != 3u * (2u << (descriptor[8] & 7)))
-            return true;
+            return false;
         const int bits = bytes.GetC();
-        if (bits == 0)
-            return true;
-        if (bits < 0 || bits > MAX_SAFE_CODE_SIZE)
+        if (bits <= 0 || bits > MAX_SAFE_CODE_SIZE)
             return false;
-        switch (DecodeFrame(bytes, width, height, (descriptor[8] & 0x40) != 0, bits))
-        {
-        case Walk::GOES_ON:
-            break;
-        case Walk::FAILS:
-            return true;
-        case Walk::UNSAFE:
+        if (DecodeFrame(bytes, width, height, (descriptor[8] & 0x40) != 0, bits) != Walk::GOES_ON)
             return false;
-        }
         ++frames;
         done = !animated;
     }

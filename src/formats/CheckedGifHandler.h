@@ -2,9 +2,12 @@
 // way that reader's decoder will. The decoder trusts each frame's LZW code
 // size (12 or more, or a missing byte, indexes past its 4097-entry tables),
 // writes the first pixel of a frame of no width or height into an empty
-// buffer, and follows table entries that were never written when the codes
-// refer to codes not yet defined. Any of these corrupts memory, so files
-// that would lead it there are refused here instead.
+// buffer, follows table entries that were never written when the codes
+// refer to codes not yet defined, and takes the end of the input where a
+// block's length should be as a block of 4 GiB, which the stream clears in
+// the decoder's 256-byte buffer. Any of these corrupts memory; and a frame
+// that fails after its buffers were allocated loses them. Files that would
+// lead the decoder there are refused here instead.
 #ifndef LUMBRAKE_FORMATS_CHECKEDGIFHANDLER_H
 #define LUMBRAKE_FORMATS_CHECKEDGIFHANDLER_H
 
@@ -13,7 +16,7 @@
 #include <cstddef>
 
 // The bytes read from the stream's position. False when the toolkit's
-// decoder, reading them as a memory stream, would corrupt memory.
+// decoder, reading them as a memory stream, would corrupt or lose memory.
 bool IsSafeGif(const unsigned char* data, size_t size);
 
 class CheckedGifHandler : public wxGIFHandler

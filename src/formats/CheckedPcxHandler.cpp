@@ -1,5 +1,7 @@
 #include "formats/CheckedPcxHandler.h"
 
+#include "formats/PictureClaim.h"
+
 #include <wx/stream.h>
 
 namespace
@@ -32,7 +34,9 @@ bool CheckedPcxHandler::LoadFile(wxImage* image, wxInputStream& stream, bool ver
     const size_t got = stream.Read(header, sizeof header).LastRead();
     if (start == wxInvalidOffset || stream.SeekI(start) == wxInvalidOffset)
         return false;
-    if (got != sizeof header || !IsSafePcxHeader(header))
+    const int width = ReadLE16(header + PCX_XMAX) - ReadLE16(header + PCX_XMIN) + 1;
+    const int height = ReadLE16(header + PCX_YMAX) - ReadLE16(header + PCX_YMIN) + 1;
+    if (got != sizeof header || !IsSafePcxHeader(header) || !IsPlausibleClaim(width, height, stream))
     {
         image->Destroy();
         return false;

@@ -1,5 +1,7 @@
 #include "formats/CheckedPngHandler.h"
 
+#include "formats/PictureClaim.h"
+
 #include <cstring>
 
 namespace
@@ -18,6 +20,8 @@ unsigned long ReadBE32(const unsigned char* p)
 bool HasWholeChunks(wxInputStream& stream)
 {
     const wxFileOffset length = stream.GetLength();
+    const wxFileOffset start = stream.TellI();
+    const bool known = length != wxInvalidOffset && start != wxInvalidOffset && start <= length;
     unsigned char header[8];
     if (stream.Read(header, PNG_SIGNATURE_BYTES).LastRead() != PNG_SIGNATURE_BYTES)
         return true; // the reader refuses it by itself
@@ -25,11 +29,23 @@ bool HasWholeChunks(wxInputStream& stream)
     {
         const unsigned long size = ReadBE32(header);
         const wxFileOffset position = stream.TellI();
-        const bool known = length != wxInvalidOffset && position != wxInvalidOffset;
-        if (known ? wxFileOffset(size) > length - position : size > MAX_PNG_CHUNK_BYTES)
+        if (known && position != wxInvalidOffset ? wxFileOffset(size) > length - position
+                                                 : size > MAX_PNG_CHUNK_BYTES)
             return false;
+        unsigned long skip = size + PNG_CRC_BYTES;
+        if (std::memcmp(header + 4, "IHDR", 4) == 0 && size >= 8)
+        {
+            // The picture's size: the reader allocates all of it at once.
+            unsigned char sides[8];
+            if (stream.Read(sides, sizeof sides).LastRead() != sizeof sides)
+                break;
+            if (known && !IsPlausibleClaim(ReadBE32(sides), ReadBE32(sides + 4),
+                                           static_cast<unsigned long long>(length - start)))
+                return false;
+            skip -= sizeof sides;
+        }
         if (std::memcmp(header + 4, "IEND", 4) == 0 ||
-            stream.SeekI(wxFileOffset(size + PNG_CRC_BYTES), wxFromCurrent) == wxInvalidOffset)
+            stream.SeekI(wxFileOffset(skip), wxFromCurrent) == wxInvalidOffset)
             break;
     }
     return true;

@@ -4,7 +4,8 @@
 // finds the file ends: a 57-byte file claiming a 1 GiB text chunk takes a
 // gigabyte and seconds to fail. A chunk that claims more bytes than the file
 // still holds cannot be whole, so the load would fail anyway; such files
-// are refused here before anything is allocated.
+// are refused here before anything is allocated, as are pictures whose
+// header claims more pixels than the file can hold (see PictureClaim.h).
 #ifndef LUMBRAKE_FORMATS_CHECKEDPNGHANDLER_H
 #define LUMBRAKE_FORMATS_CHECKEDPNGHANDLER_H
 
@@ -16,7 +17,8 @@
 const unsigned long MAX_PNG_CHUNK_BYTES = 8000000;
 
 // Walks the chunk headers from the stream's position (the signature);
-// false when a chunk claims more than the rest of the stream holds.
+// false when a chunk claims more than the rest of the stream holds, or the
+// picture more pixels than the stream can hold.
 bool HasWholeChunks(wxInputStream& stream);
 
 class CheckedPngHandler : public wxPNGHandler

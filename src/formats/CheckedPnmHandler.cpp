@@ -1,5 +1,7 @@
 #include "formats/CheckedPnmHandler.h"
 
+#include "formats/PictureClaim.h"
+
 #include <wx/txtstrm.h>
 
 namespace
@@ -22,6 +24,9 @@ bool SkipComments(wxInputStream& stream)
 
 bool IsSafePnmHeader(wxInputStream& stream)
 {
+    // Taken before the buffering below reads ahead.
+    const wxFileOffset length = stream.GetLength();
+    const wxFileOffset start = stream.TellI();
     // The same buffering and text decoding as the reader, so that every
     // field comes out as the reader will see it.
     wxBufferedInputStream buffered(stream);
@@ -43,7 +48,8 @@ bool IsSafePnmHeader(wxInputStream& stream)
         return false;
     wxUint16 maximum = 0;
     text >> maximum;
-    return maximum != 0;
+    const bool sized = length != wxInvalidOffset && start != wxInvalidOffset && start <= length;
+    return maximum != 0 && (!sized || IsPlausibleClaim(width, height, (unsigned long long)(length - start)));
 }
 
 bool CheckedPnmHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)

@@ -1,11 +1,15 @@
 #include "formats/CheckedXpmHandler.h"
 
+#include "formats/PictureClaim.h"
+
 #include <wx/stream.h>
 
 #include <algorithm>
+#include <cstdio>
 
 bool IsSafeXpmText(std::string text)
 {
+    const size_t fileBytes = text.size();
     text.resize(std::min(text.size(), text.find('\0')));
     for (size_t p = 0; p < text.size(); ++p)
     {
@@ -47,6 +51,12 @@ bool IsSafeXpmText(std::string text)
             return false;
         const size_t length = close - p - 1;
         if (length > 0 && kept + length > p + 1)
+            return false;
+        // The first string states the picture's width and height.
+        unsigned width = 0;
+        unsigned height = 0;
+        if (kept == 0 && std::sscanf(text.substr(p + 1, length).c_str(), "%u %u", &width, &height) == 2 &&
+            !IsPlausibleClaim(width, height, fileBytes))
             return false;
         kept += length + 1;
         p = close + 1;

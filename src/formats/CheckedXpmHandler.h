@@ -14,8 +14,9 @@
 // Whether the toolkit's reader stays inside text, scanned as that reader
 // scans it: up to its first NUL, comments outside quoted strings removed,
 // and the character after each comment and after each closing quote
-// passed over; and whether its copies of the quoted strings stay clear of
-// their sources.
+// passed over; whether its copies of the quoted strings stay clear of
+// their sources; and whether the size the first string states is one the
+// text can hold (see PictureClaim.h).
 bool IsSafeXpmText(std::string text);
 
 class CheckedXpmHandler : public wxXPMHandler

@@ -1,0 +1,27 @@
+// How many pixels a picture file may claim for its size. The toolkit's
+// readers allocate (and mostly clear) the whole picture as its header
+// states before they read a pixel, and a header is a few bytes: without a
+// bound, a file of a hundred bytes makes them take gigabytes and seconds
+// before the load fails or yields a black picture.
+//
+// Any file may claim up to FREE_PICTURE_PIXELS (48 MiB as RGB). Beyond
+// that it must hold at least one byte for every MAX_PIXELS_PER_BYTE pixels
+// it claims: more than the best compression of real pictures reaches (a
+// flat one-bit PNG, at deflate's limit, holds about 8000 pixels a byte),
+// far less than a header alone could claim.
+#ifndef LUMBRAKE_FORMATS_PICTURECLAIM_H
+#define LUMBRAKE_FORMATS_PICTURECLAIM_H
+
+#include <wx/stream.h>
+
+const unsigned long long FREE_PICTURE_PIXELS = 16ull * 1024 * 1024;
+const unsigned long long MAX_PIXELS_PER_BYTE = 16384;
+
+// Whether a file of fileBytes bytes may claim width x height pixels.
+bool IsPlausibleClaim(unsigned long long width, unsigned long long height, unsigned long long fileBytes);
+
+// The same for the picture that starts at the stream's position; a
+// stream of unknown length may claim anything.
+bool IsPlausibleClaim(unsigned long long width, unsigned long long height, wxInputStream& stream);
+
+#endif
