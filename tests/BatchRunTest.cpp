@@ -4,8 +4,6 @@
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
-#include <wx/palette.h>
-#include <wx/quantize.h>
 
 #include "formats/PortraitFile.h"
 
@@ -78,17 +76,6 @@ Bytes FewColours(wxBitmapType type)
     wxImage image = MakeGradient(60, 70);
     for (int i = 0; i < 60 * 70 * 3; ++i)
         image.GetData()[i] &= 0xE0;
-    if (type == wxBITMAP_TYPE_GIF)
-    {
-        // The GIF writer wants the palette spelled out.
-        wxPalette* palette = nullptr;
-        wxImage indexed;
-        if (!wxQuantize::Quantize(image, indexed, &palette, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
-            return {};
-        indexed.SetPalette(*palette);
-        delete palette;
-        return EncodeWithToolkit(indexed, type);
-    }
     return EncodeWithToolkit(image, type);
 }
 
@@ -369,7 +356,9 @@ TEST(BatchRun, FilesThatBrokeAReaderAreRefusedQuickly)
         const RunResult run = RunProgram(LumbrakeExecutable(), {name}, options);
         ASSERT_FALSE(run.timedOut);
         ExpectBatchEnding(run, dir, "Couldn't load image");
-        EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"error.log", name}));
+        std::vector<std::string> expected = {"error.log", name};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ListFolder(dir.Path()), expected);
     }
 }
 

@@ -1,8 +1,12 @@
-// PCX and XPM pictures go to the toolkit's readers only in a shape those
-// readers handle without reading beyond their buffers.
+// Pictures go to the toolkit's readers only in a shape those readers
+// handle without corrupting memory or allocating what the file cannot hold.
+#include "formats/CheckedBmpHandler.h"
 #include "formats/CheckedGifHandler.h"
+#include "formats/CheckedJpegHandler.h"
 #include "formats/CheckedPcxHandler.h"
+#include "formats/CheckedPngHandler.h"
 #include "formats/CheckedPnmHandler.h"
+#include "formats/CheckedTiffHandler.h"
 #include "formats/CheckedXpmHandler.h"
 #include "formats/PictureClaim.h"
 
@@ -10,10 +14,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
-#include <wx/palette.h>
-#include <wx/quantize.h>
 
 #include <string>
+
+#include <png.h>
 
 namespace
 {
@@ -32,6 +36,36 @@ Bytes WithField(Bytes bytes, size_t at, int value)
     bytes[at] = value & 0xFF;
     bytes[at + 1] = (value >> 8) & 0xFF;
     return bytes;
+}
+
+// A sound file loads through a checked reader to exactly the picture the
+// toolkit's own reader makes of it.
+template <class Checked, class Toolkit> void ExpectLoadsAsTheToolkitsReader(const Bytes& file)
+{
+    Checked checked;
+    Toolkit toolkit;
+    wxImage got, expected;
+    wxMemoryInputStream checkedStream(file.data(), file.size()), toolkitStream(file.data(), file.size());
+    ASSERT_TRUE(checked.LoadFile(&got, checkedStream, false)) << checked.GetName();
+    ASSERT_TRUE(toolkit.LoadFile(&expected, toolkitStream, false)) << toolkit.GetName();
+    ASSERT_EQ(got.GetSize(), expected.GetSize()) << checked.GetName();
+    EXPECT_TRUE(std::equal(got.GetData(), got.GetData() + got.GetWidth() * got.GetHeight() * 3, expected.GetData()))
+        << checked.GetName();
+}
+
+TEST(CheckedHandlers, SoundPicturesLoadAsTheToolkitsReadersLoadThem)
+{
+    const wxImage picture = MakeGradient(60, 70);
+    ExpectLoadsAsTheToolkitsReader<CheckedBmpHandler, wxBMPHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_BMP));
+    ExpectLoadsAsTheToolkitsReader<CheckedPngHandler, wxPNGHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_PNG));
+    ExpectLoadsAsTheToolkitsReader<CheckedPngHandler, wxPNGHandler>(MakePng({PNG_COLOR_TYPE_RGB_ALPHA, 16, true, 61, 57}));
+    ExpectLoadsAsTheToolkitsReader<CheckedJpegHandler, wxJPEGHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_JPEG));
+    ExpectLoadsAsTheToolkitsReader<CheckedJpegHandler, wxJPEGHandler>(MakeJpeg({70, 60, 2, 2, false, true}));
+    ExpectLoadsAsTheToolkitsReader<CheckedTiffHandler, wxTIFFHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_TIFF));
+    ExpectLoadsAsTheToolkitsReader<CheckedGifHandler, wxGIFHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_GIF));
+    ExpectLoadsAsTheToolkitsReader<CheckedPnmHandler, wxPNMHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_PNM));
+    ExpectLoadsAsTheToolkitsReader<CheckedXpmHandler, wxXPMHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_XPM));
+    ExpectLoadsAsTheToolkitsReader<CheckedPcxHandler, wxPCXHandler>(SavedPcx());
 }
 
 TEST(CheckedPcxHandler, LoadsWhatTheToolkitReadsSafelyAndRefusesTheRest)
@@ -64,14 +98,6 @@ TEST(CheckedPcxHandler, LoadsWhatTheToolkitReadsSafelyAndRefusesTheRest)
         EXPECT_EQ(handler.LoadFile(&image, stream, false), c.loads) << c.name;
         EXPECT_EQ(image.IsOk(), c.loads) << c.name;
     }
-
-    wxMemoryInputStream stream(valid.data(), valid.size());
-    CheckedPcxHandler handler;
-    wxImage image;
-    ASSERT_TRUE(handler.LoadFile(&image, stream, false));
-    const wxImage expected = DecodeWithToolkit(valid);
-    ASSERT_EQ(image.GetSize(), expected.GetSize());
-    EXPECT_TRUE(std::equal(image.GetData(), image.GetData() + 60 * 70 * 3, expected.GetData()));
 }
 
 TEST(CheckedXpmHandler, RefusesTextTheReaderWouldRunOffTheEndOf)
@@ -155,27 +181,12 @@ TEST(CheckedPnmHandler, RefusesHeadersTheReaderWouldDivideByZeroOrRecurseOn)
         if (!c.safe)
             EXPECT_FALSE(recognised && loaded) << c.name;
     }
-
-    wxMemoryInputStream stream(saved.data(), saved.size());
-    CheckedPnmHandler handler;
-    wxImage image;
-    ASSERT_TRUE(handler.LoadFile(&image, stream, false));
-    const wxImage expected = DecodeWithToolkit(saved);
-    ASSERT_EQ(image.GetSize(), expected.GetSize());
-    EXPECT_TRUE(std::equal(image.GetData(), image.GetData() + 60 * 70 * 3, expected.GetData()));
 }
 
 // A 60 x 70 picture saved by the toolkit as GIF, version changed to 89a.
 Bytes SavedGif()
 {
-    wxImage image = MakeGradient(60, 70);
-    wxPalette* palette = nullptr;
-    wxImage indexed;
-    if (!wxQuantize::Quantize(image, indexed, &palette, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
-        return {};
-    indexed.SetPalette(*palette);
-    delete palette;
-    Bytes gif = EncodeWithToolkit(indexed, wxBITMAP_TYPE_GIF);
+    Bytes gif = EncodeWithToolkit(MakeGradient(60, 70), wxBITMAP_TYPE_GIF);
     std::copy_n("89a", 3, gif.begin() + 3);
     return gif;
 }
@@ -270,6 +281,7 @@ TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
         // Refused as the decoder fails, which loses the frame's buffers.
         {"local colour table cut short", CutTo(WithByte(saved, frame + 9, 0x87), frame + 10 + 6), false},
     };
+    ExpectLoadsAsTheToolkitsReader<CheckedGifHandler, wxGIFHandler>(twoFrames);
     for (const auto& c : cases)
     {
         EXPECT_EQ(IsSafeGif(c.bytes.data(), c.bytes.size()), c.safe) << c.name;
@@ -279,17 +291,6 @@ TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
         const bool loaded = handler.LoadFile(&image, stream, false);
         if (!c.safe)
             EXPECT_FALSE(loaded) << c.name;
-    }
-
-    for (const Bytes& gif : {saved, twoFrames})
-    {
-        wxMemoryInputStream stream(gif.data(), gif.size());
-        CheckedGifHandler handler;
-        wxImage image;
-        ASSERT_TRUE(handler.LoadFile(&image, stream, false));
-        const wxImage expected = DecodeWithToolkit(saved);
-        ASSERT_EQ(image.GetSize(), expected.GetSize());
-        EXPECT_TRUE(std::equal(image.GetData(), image.GetData() + 60 * 70 * 3, expected.GetData()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "formats/CheckedJpegHandler.h"
 
 #include "formats/PictureClaim.h"
+#include "formats/StreamCheck.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -109,12 +110,5 @@ bool HasPlausibleSize(wxInputStream& stream)
 
 bool CheckedJpegHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
 {
-    const wxFileOffset start = stream.TellI();
-    const bool plausible = start != wxInvalidOffset && HasPlausibleSize(stream);
-    if (start == wxInvalidOffset || stream.SeekI(start) == wxInvalidOffset || !plausible)
-    {
-        image->Destroy();
-        return false;
-    }
-    return wxJPEGHandler::LoadFile(image, stream, verbose, index);
+    return PassesCheck(image, stream, HasPlausibleSize) && wxJPEGHandler::LoadFile(image, stream, verbose, index);
 }

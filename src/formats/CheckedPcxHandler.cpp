@@ -1,6 +1,7 @@
 #include "formats/CheckedPcxHandler.h"
 
 #include "formats/PictureClaim.h"
+#include "formats/StreamCheck.h"
 
 #include <wx/stream.h>
 
@@ -29,17 +30,14 @@ bool IsSafePcxHeader(const unsigned char (&header)[PCX_HEADER_SIZE])
 
 bool CheckedPcxHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
 {
-    unsigned char header[PCX_HEADER_SIZE] = {};
-    const wxFileOffset start = stream.TellI();
-    const size_t got = stream.Read(header, sizeof header).LastRead();
-    if (start == wxInvalidOffset || stream.SeekI(start) == wxInvalidOffset)
-        return false;
-    const int width = ReadLE16(header + PCX_XMAX) - ReadLE16(header + PCX_XMIN) + 1;
-    const int height = ReadLE16(header + PCX_YMAX) - ReadLE16(header + PCX_YMIN) + 1;
-    if (got != sizeof header || !IsSafePcxHeader(header) || !IsPlausibleClaim(width, height, stream))
-    {
-        image->Destroy();
-        return false;
-    }
-    return wxPCXHandler::LoadFile(image, stream, verbose, index);
+    const auto check = [](wxInputStream& s) {
+        unsigned char header[PCX_HEADER_SIZE] = {};
+        if (s.Read(header, sizeof header).LastRead() != sizeof header || !IsSafePcxHeader(header))
+            return false;
+        const int width = ReadLE16(header + PCX_XMAX) - ReadLE16(header + PCX_XMIN) + 1;
+        const int height = ReadLE16(header + PCX_YMAX) - ReadLE16(header + PCX_YMIN) + 1;
+        return s.SeekI(-wxFileOffset(sizeof header), wxFromCurrent) != wxInvalidOffset &&
+               IsPlausibleClaim(width, height, s);
+    };
+    return PassesCheck(image, stream, check) && wxPCXHandler::LoadFile(image, stream, verbose, index);
 }

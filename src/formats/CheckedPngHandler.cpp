@@ -1,6 +1,7 @@
 #include "formats/CheckedPngHandler.h"
 
 #include "formats/PictureClaim.h"
+#include "formats/StreamCheck.h"
 
 #include <cstring>
 
@@ -53,14 +54,5 @@ bool HasWholeChunks(wxInputStream& stream)
 
 bool CheckedPngHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
 {
-    const wxFileOffset start = stream.TellI();
-    if (start == wxInvalidOffset)
-        return false;
-    const bool whole = HasWholeChunks(stream);
-    if (stream.SeekI(start) == wxInvalidOffset || !whole)
-    {
-        image->Destroy();
-        return false;
-    }
-    return wxPNGHandler::LoadFile(image, stream, verbose, index);
+    return PassesCheck(image, stream, HasWholeChunks) && wxPNGHandler::LoadFile(image, stream, verbose, index);
 }

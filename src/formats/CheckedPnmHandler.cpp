@@ -1,6 +1,7 @@
 #include "formats/CheckedPnmHandler.h"
 
 #include "formats/PictureClaim.h"
+#include "formats/StreamCheck.h"
 
 #include <wx/txtstrm.h>
 
@@ -54,16 +55,7 @@ bool IsSafePnmHeader(wxInputStream& stream)
 
 bool CheckedPnmHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
 {
-    const wxFileOffset start = stream.TellI();
-    if (start == wxInvalidOffset)
-        return false;
-    const bool safe = IsSafePnmHeader(stream);
-    if (stream.SeekI(start) == wxInvalidOffset || !safe)
-    {
-        image->Destroy();
-        return false;
-    }
-    return wxPNMHandler::LoadFile(image, stream, verbose, index);
+    return PassesCheck(image, stream, IsSafePnmHeader) && wxPNMHandler::LoadFile(image, stream, verbose, index);
 }
 
 bool CheckedPnmHandler::DoCanRead(wxInputStream& stream)

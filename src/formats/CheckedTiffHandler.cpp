@@ -1,6 +1,7 @@
 #include "formats/CheckedTiffHandler.h"
 
 #include "formats/PictureClaim.h"
+#include "formats/StreamCheck.h"
 
 #include <wx/log.h>
 
@@ -93,12 +94,6 @@ bool HasPlausibleSize(wxInputStream& stream, int index)
 
 bool CheckedTiffHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
 {
-    const wxFileOffset start = stream.TellI();
-    const bool plausible = HasPlausibleSize(stream, index);
-    if (start == wxInvalidOffset || stream.SeekI(start) == wxInvalidOffset || !plausible)
-    {
-        image->Destroy();
-        return false;
-    }
-    return wxTIFFHandler::LoadFile(image, stream, verbose, index);
+    return PassesCheck(image, stream, [index](wxInputStream& s) { return HasPlausibleSize(s, index); }) &&
+           wxTIFFHandler::LoadFile(image, stream, verbose, index);
 }

@@ -1,6 +1,7 @@
 #include "formats/CheckedXpmHandler.h"
 
 #include "formats/PictureClaim.h"
+#include "formats/StreamCheck.h"
 
 #include <wx/stream.h>
 
@@ -66,16 +67,14 @@ bool IsSafeXpmText(std::string text)
 
 bool CheckedXpmHandler::LoadFile(wxImage* image, wxInputStream& stream, bool verbose, int index)
 {
-    const wxFileOffset start = stream.TellI();
-    const wxFileOffset size = stream.GetLength();
-    if (start == wxInvalidOffset || size == wxInvalidOffset || size < start)
-        return false;
-    std::string text(size_t(size - start), '\0');
-    text.resize(stream.Read(&text[0], text.size()).LastRead());
-    if (stream.SeekI(start) == wxInvalidOffset || !IsSafeXpmText(text))
-    {
-        image->Destroy();
-        return false;
-    }
-    return wxXPMHandler::LoadFile(image, stream, verbose, index);
+    const auto check = [](wxInputStream& s) {
+        const wxFileOffset start = s.TellI();
+        const wxFileOffset size = s.GetLength();
+        if (size == wxInvalidOffset || size < start)
+            return false;
+        std::string text(size_t(size - start), '\0');
+        text.resize(s.Read(&text[0], text.size()).LastRead());
+        return IsSafeXpmText(text);
+    };
+    return PassesCheck(image, stream, check) && wxXPMHandler::LoadFile(image, stream, verbose, index);
 }

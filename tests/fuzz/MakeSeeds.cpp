@@ -6,8 +6,6 @@
 #include "app/PortraitApp.h"
 
 #include <wx/init.h>
-#include <wx/palette.h>
-#include <wx/quantize.h>
 
 #include <cstdio>
 #include <png.h>
@@ -41,23 +39,12 @@ const std::string REG_HEAD = "WINE REGISTRY Version 2\n"
                              ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n#arch=win64\n\n";
 const std::string GAME_KEY = "[Software\\\\Brelund\\\\Caldrith] 1700000000\n#time=1da2b3c4d5e6f70\n";
 
-// A small picture of few colours, as the toolkit saves it in the format;
-// GIF wants its palette spelled out.
+// A small picture of few colours, as the toolkit saves it in the format.
 Bytes Saved(wxBitmapType type)
 {
     wxImage image = MakeGradient(8, 6);
     for (int i = 0; i < 8 * 6 * 3; ++i)
         image.GetData()[i] &= 0xC0;
-    if (type == wxBITMAP_TYPE_GIF)
-    {
-        wxPalette* palette = nullptr;
-        wxImage indexed;
-        if (!wxQuantize::Quantize(image, indexed, &palette, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
-            return {};
-        indexed.SetPalette(*palette);
-        delete palette;
-        image = indexed;
-    }
     return EncodeWithToolkit(image, type);
 }
 

@@ -1,5 +1,8 @@
 #include "TestPictures.h"
 
+#include <wx/palette.h>
+#include <wx/quantize.h>
+
 #include <wx/mstream.h>
 
 #include <png.h>
@@ -18,8 +21,20 @@ wxImage MakeGradient(int width, int height)
     return image;
 }
 
-Bytes EncodeWithToolkit(const wxImage& image, wxBitmapType type)
+Bytes EncodeWithToolkit(const wxImage& picture, wxBitmapType type)
 {
+    wxImage image = picture;
+    if (type == wxBITMAP_TYPE_GIF && !image.HasPalette())
+    {
+        // The GIF writer wants the palette spelled out.
+        wxPalette* palette = nullptr;
+        wxImage indexed;
+        if (!wxQuantize::Quantize(image, indexed, &palette, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
+            return {};
+        indexed.SetPalette(*palette);
+        delete palette;
+        image = indexed;
+    }
     wxMemoryOutputStream out;
     if (!image.SaveFile(out, type))
         return {};

@@ -14,6 +14,7 @@ using Bytes = std::vector<unsigned char>;
 // and a shifted crop shows.
 wxImage MakeGradient(int width, int height);
 
+// GIF pictures without a palette get one of their own colours first.
 Bytes EncodeWithToolkit(const wxImage& image, wxBitmapType type);
 wxImage DecodeWithToolkit(const Bytes& bytes, wxBitmapType type = wxBITMAP_TYPE_ANY);
 
