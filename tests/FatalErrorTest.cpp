@@ -1,7 +1,7 @@
 // An error in the window mode: one box with the application name and the
 // text, then the process is gone. The report ends the process, so it is made
 // in a child run of this same test program.
-#include "app/FatalExit.h"
+#include "host/Host.h"
 #include "app/PortraitApp.h"
 
 #include "DialogTesting.h"

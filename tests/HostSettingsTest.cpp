@@ -1,5 +1,6 @@
 // The game folder and last login from the host's settings.
-#include "app/HostSettings.h"
+#include "host/GameSettings.h"
+#include "host/Host.h"
 
 #include "TempDir.h"
 #include "Utf16Bytes.h"

@@ -1,5 +1,5 @@
 // Reading the game's key from a Wine prefix's user.reg text.
-#include "app/WineRegistry.h"
+#include "host/WineRegistry.h"
 
 #include "TempDir.h"
 #include "Utf16Bytes.h"

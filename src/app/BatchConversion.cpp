@@ -4,6 +4,7 @@
 #include "app/WritePortrait.h"
 #include "formats/CornerDecoder.h"
 #include "formats/PortraitFile.h"
+#include "host/Files.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -85,13 +86,13 @@ void PortraitApp::RunBatchConversion(const std::string& input)
     // open a log window; a batch run has nobody to read them.
     wxLog::DontCreateOnDemand();
     m_batchMode = true;
-    if (!std::freopen("error.log", "w", stderr))
+    if (!std::freopen("error.log", ERROR_LOG_MODE, stderr))
     {
         // Errors of this run are lost; the conversion itself goes on.
     }
 
     wxImage image;
-    if (!ReadBatchPicture(std::fopen(input.c_str(), "rb"), image))
+    if (!ReadBatchPicture(OpenForReading(input), image))
     {
         ReportError("Couldn't load image");
         return;

@@ -1,7 +1,6 @@
-#include "app/HostSettings.h"
+#include "host/Host.h"
 #include "app/PortraitApp.h"
 #include "capture/CaptureFrame.h"
-#include "host/SelectorWildcard.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>

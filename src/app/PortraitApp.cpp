@@ -1,6 +1,7 @@
 #include "app/PortraitApp.h"
 
-#include "app/FatalExit.h"
+#include "host/Files.h"
+#include "host/Host.h"
 #include "formats/CheckedBmpHandler.h"
 #include "formats/CheckedGifHandler.h"
 #include "formats/CheckedJpegHandler.h"
@@ -37,7 +38,7 @@ bool IsBatchCommandLine(int argc)
 
 void KeepCommandLine(int argc, char** argv)
 {
-    g_commandLine.assign(argv, argv + argc);
+    g_commandLine = CommandLineNames(argc, argv);
 }
 
 const std::vector<std::string>& KeptCommandLine()

@@ -1,4 +1,7 @@
 // The application object: start-up in both modes and the one error path.
+// Its members live in three files: PortraitApp.cpp (construction, the
+// toolkit's start and end, OnInit, ReportError), BatchConversion.cpp
+// (RunBatchConversion) and InteractiveStartup.cpp (StartInteractive).
 #ifndef LUMBRAKE_APP_PORTRAITAPP_H
 #define LUMBRAKE_APP_PORTRAITAPP_H
 
@@ -14,11 +17,12 @@ public:
     PortraitApp();
     ~PortraitApp() override;
 
+    // PortraitApp.cpp
     bool Initialize(int& argc, wxChar** argv) override;
     void CleanUp() override;
     bool OnInit() override;
 
-    // Batch mode: appends the text to "error.log" and returns. Interactive
+    // PortraitApp.cpp. Batch mode: appends the text to "error.log" and returns. Interactive
     // mode: shows it with the application name and ends the process.
     void ReportError(const wxString& message);
 
@@ -27,9 +31,10 @@ public:
     bool m_batchMode;
 
 private:
-    // input is the picture's name as the file system knows it, byte for
-    // byte.
+    // BatchConversion.cpp. input is the picture's name as the file system
+    // knows it, byte for byte.
     void RunBatchConversion(const std::string& input);
+    // InteractiveStartup.cpp
     bool StartInteractive();
 
     // A batch run must work where no display exists, so it never brings up

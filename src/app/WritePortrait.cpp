@@ -22,9 +22,3 @@ void WritePortrait(const wxImage& source, int x, int y, const std::string& path)
         break;
     }
 }
-
-std::string FileSystemName(const wxString& path)
-{
-    const wxScopedCharBuffer bytes = path.fn_str();
-    return bytes ? std::string(bytes.data(), bytes.length()) : std::string();
-}

@@ -6,13 +6,9 @@
 
 #include <string>
 
-// Saves the portrait of the box at (x, y) in source to path, the file
-// system's own bytes for the name, and reports a failure through the
+// Saves the portrait of the box at (x, y) in source to path (a name as
+// host/Files.h describes it), and reports a failure through the
 // application's error path.
 void WritePortrait(const wxImage& source, int x, int y, const std::string& path);
-
-// The bytes the file system knows a name by, converted as the toolkit
-// converts the names it opens; empty when the name has no such bytes.
-std::string FileSystemName(const wxString& path);
 
 #endif

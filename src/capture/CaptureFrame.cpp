@@ -2,7 +2,7 @@
 
 #include "app/PortraitApp.h"
 #include "formats/PortraitFile.h"
-#include "capture/LumbrakeIcon.h"
+#include "host/Host.h"
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>

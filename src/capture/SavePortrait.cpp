@@ -3,6 +3,7 @@
 #include "app/PortraitApp.h"
 #include "app/WritePortrait.h"
 #include "capture/PlayerIds.h"
+#include "host/Files.h"
 
 #include <wx/choicdlg.h>
 #include <wx/dir.h>
@@ -80,7 +81,7 @@ void CaptureFrame::SavePortrait()
     }
 
     const wxString path = PortraitPath(usersFolder, id);
-    WritePortrait(m_image, m_boxX, m_boxY, FileSystemName(path));
+    WritePortrait(m_image, m_boxX, m_boxY, FileName(path));
     // TRANSLATORS: %s is the full path of the portrait file just written.
     wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), app.GetAppName(),
                  wxOK | wxCENTRE);

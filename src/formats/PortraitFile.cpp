@@ -1,6 +1,6 @@
 #include "formats/PortraitFile.h"
 
-#include "host/FileReplacement.h"
+#include "host/Files.h"
 
 #include <wx/mstream.h>
 

@@ -1,9 +1,9 @@
 #include "FuzzChecks.h"
 
 #include "app/BatchConversion.h"
-#include "app/HostSettings.h"
+#include "host/GameSettings.h"
 #include "app/PortraitApp.h"
-#include "app/WineRegistry.h"
+#include "host/WineRegistry.h"
 #include "formats/CheckedPngHandler.h"
 #include "formats/CornerDecoder.h"
 #include "formats/PortraitFile.h"
@@ -25,8 +25,6 @@
 
 namespace
 {
-
-const char* const GAME_KEY = "Software\\Brelund\\Caldrith";
 
 struct JpegHeaderErrors
 {
@@ -99,7 +97,7 @@ std::string CheckSpriteReader(const uint8_t* data, size_t size)
 std::string CheckWineRegistryReader(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const auto values = ReadWineRegistryKey(text, GAME_KEY);
+    const auto values = ReadWineRegistryKey(text, GAME_REGISTRY_KEY);
     for (const auto& entry : values)
     {
         if (entry.first != entry.first.Lower())

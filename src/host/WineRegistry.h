@@ -12,10 +12,10 @@
 // Strings escape \\ \" \n \t and the like, octal \0, and \x with up to four
 // hex digits giving one UTF-16 code unit; raw non-ASCII bytes are UTF-8.
 // Key and value names match without regard to case.
-#ifndef LUMBRAKE_APP_WINEREGISTRY_H
-#define LUMBRAKE_APP_WINEREGISTRY_H
+#ifndef LUMBRAKE_HOST_WINEREGISTRY_H
+#define LUMBRAKE_HOST_WINEREGISTRY_H
 
-#include "app/RegistryValue.h"
+#include "host/RegistryValue.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "host/FileReplacement.h"
+#include "host/Files.h"
 
 #include <cerrno>
 #include <climits>
@@ -99,3 +99,22 @@ ReplaceResult ReplaceFileContent(const std::string& requested, const void* data,
     unlink(temporary.data());
     return ReplaceResult::WRITE_FAILED;
 }
+
+std::vector<std::string> CommandLineNames(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+std::string FileName(const wxString& path)
+{
+    // Converted as the toolkit converts the names it opens.
+    const wxScopedCharBuffer bytes = path.fn_str();
+    return bytes ? std::string(bytes.data(), bytes.length()) : std::string();
+}
+
+FILE* OpenForReading(const std::string& name)
+{
+    return std::fopen(name.c_str(), "rb");
+}
+
+const char* const ERROR_LOG_MODE = "w";

@@ -1,64 +1,16 @@
-#include "app/HostSettings.h"
+#include "host/GameSettings.h"
 
 #include <wx/filefn.h>
 #include <wx/strconv.h>
 
-#ifdef __WXMSW__
-#include <wx/msw/registry.h>
-#else
-#include "app/WineRegistry.h"
-#endif
-
-#include <map>
-
 namespace
 {
-
-// The game's own key under the current user.
-const char* const GAME_REGISTRY_KEY = "Software\\Brelund\\Caldrith";
 
 // The sizes of the buffers the game's own settings code reads them into.
 const size_t LOCATION_BUFFER_BYTES = 260;
 const size_t LOG_DATA_BUFFER_BYTES = 520;
 const size_t MAX_LOGIN_UNITS = 259;
 const size_t MAX_LOGIN_BYTES = 259;
-
-std::map<wxString, RegistryValue> ReadGameKey()
-{
-#ifdef __WXMSW__
-    std::map<wxString, RegistryValue> values;
-    wxRegKey key(wxRegKey::HKCU, GAME_REGISTRY_KEY);
-    if (!key.Exists() || !key.Open(wxRegKey::Read))
-        return values;
-    for (const char* name : {"Location", "LogData"})
-    {
-        if (!key.HasValue(name))
-            continue;
-        RegistryValue value;
-        value.type = key.GetValueType(name);
-        if (value.type == REGISTRY_SZ)
-        {
-            wxString text;
-            if (!key.QueryRawValue(name, text))
-                continue;
-            const wxScopedU16CharBuffer units = text.utf16_str();
-            value.data = Utf16LEWithNul(std::u16string(units.data(), units.length()));
-        }
-        else if (value.type == REGISTRY_BINARY)
-        {
-            wxMemoryBuffer bytes;
-            if (!key.QueryValue(name, bytes))
-                continue;
-            const unsigned char* start = static_cast<const unsigned char*>(bytes.GetData());
-            value.data.assign(start, start + bytes.GetDataLen());
-        }
-        values[wxString(name).Lower()] = value;
-    }
-    return values;
-#else
-    return ReadWineRegistryFileKey(WinePrefix() + "/user.reg", GAME_REGISTRY_KEY);
-#endif
-}
 
 } // namespace
 
@@ -100,17 +52,15 @@ bool LastLoginFromValue(const RegistryValue& value, wxString& login)
     return true;
 }
 
-void ReadHostSettings(wxString& gameDir, wxString& lastLogin)
+void ApplyGameKey(const std::map<wxString, RegistryValue>& values,
+                  const std::function<wxString(const wxString&)>& hostPath, wxString& gameDir,
+                  wxString& lastLogin)
 {
-    const std::map<wxString, RegistryValue> values = ReadGameKey();
-
     const auto location = values.find("location");
     wxString folder;
     if (location != values.end() && GameFolderFromValue(location->second, folder))
     {
-#ifndef __WXMSW__
-        folder = MapWindowsPathIntoPrefix(WinePrefix(), folder);
-#endif
+        folder = hostPath(folder);
         if (!folder.empty() && wxDirExists(folder))
             gameDir = folder;
     }

@@ -1,4 +1,4 @@
-#include "app/RegistryValue.h"
+#include "host/RegistryValue.h"
 
 bool TextFromUtf16(const std::u16string& units, wxString& text)
 {

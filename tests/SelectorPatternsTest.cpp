@@ -1,12 +1,12 @@
 // The file selector's patterns match names regardless of case.
-#include "host/SelectorWildcard.h"
+#include "host/SelectorPatterns.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-TEST(SelectorWildcard, PatternLettersMatchEitherCaseAndNamesStay)
+TEST(SelectorPatterns, PatternLettersMatchEitherCaseAndNamesStay)
 {
     const struct
     {

@@ -1,22 +1,14 @@
-#include "app/FatalExit.h"
+#include "host/Host.h"
 
-#ifdef __WXMSW__
-
-#include <windows.h>
-
-void ShowFatalErrorAndExit(const wxString& line)
-{
-    ::FatalAppExitW(0, line.wc_str());
-    ::ExitProcess(FATAL_EXIT_STATUS);
-}
-
-#else
+#include "host/SelectorPatterns.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <unistd.h>
+
+#include "lumbrake.xpm"
 
 void ShowFatalErrorAndExit(const wxString& line)
 {
@@ -31,4 +23,13 @@ void ShowFatalErrorAndExit(const wxString& line)
     _exit(FATAL_EXIT_STATUS);
 }
 
-#endif
+wxIcon LumbrakeIcon()
+{
+    return wxIcon(lumbrake_xpm);
+}
+
+wxString SelectorWildcard(const wxString& wildcard)
+{
+    // GTK's patterns match case as it stands.
+    return CaseInsensitivePatterns(wildcard);
+}

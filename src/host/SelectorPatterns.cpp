@@ -1,4 +1,4 @@
-#include "host/SelectorWildcard.h"
+#include "host/SelectorPatterns.h"
 
 #include <wx/tokenzr.h>
 

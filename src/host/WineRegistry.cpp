@@ -1,4 +1,4 @@
-#include "app/WineRegistry.h"
+#include "host/WineRegistry.h"
 
 #include <wx/dir.h>
 #include <wx/ffile.h>

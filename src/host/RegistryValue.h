@@ -1,6 +1,6 @@
 // A registry value as the host's registry hands it out: its type and bytes.
-#ifndef LUMBRAKE_APP_REGISTRYVALUE_H
-#define LUMBRAKE_APP_REGISTRYVALUE_H
+#ifndef LUMBRAKE_HOST_REGISTRYVALUE_H
+#define LUMBRAKE_HOST_REGISTRYVALUE_H
 
 #include <wx/string.h>
 

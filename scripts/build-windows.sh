@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program with Debian's mingw-w64: one static
+# build-windows/lumbrake.exe (64-bit, GUI) and the release archive
+# build-windows/lumbrake-<version>-windows-x64.zip. The first run on a
+# machine builds the Windows toolkit (see windows-toolkit.sh); later runs
+# reuse it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev nasm dpkg-dev zip
+prefix=$(bash scripts/windows-toolkit.sh | tail -n 1)
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=scripts/mingw-w64.cmake -DLUMBRAKE_WINDOWS_PREFIX="$prefix" \
+  -DwxWidgets_CONFIG_EXECUTABLE="$prefix/bin/wx-config" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-windows -j "$(nproc)"
+x86_64-w64-mingw32-strip build-windows/lumbrake.exe
+
+version=$(sed -n 's/^project(Lumbrake VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+archive="build-windows/lumbrake-$version-windows-x64.zip"
+rm -f "$archive"
+(cd build-windows && zip -q -X "../$archive" lumbrake.exe de/LC_MESSAGES/Lumbrake.mo)
+zip -q -X -j "$archive" resources/README-windows.txt
+echo "$archive"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the Windows toolkit once per machine and prints its prefix: static
+# libjpeg-turbo, libpng and libtiff, and wxWidgets 3.2, all from Debian's
+# own source packages (the versions the Linux build uses), with zlib from
+# libz-mingw-w64-dev. The prefix lies outside the clone, named after the
+# versions, so a later run, or a run from another clone, reuses it.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+# Source packages come from a deb-src twin of the system's own sources.
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    "${as_root[@]}" tee /etc/apt/sources.list.d/lumbrake-deb-src.sources >/dev/null
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+fi
+
+# Without the release, apt looks for libpng's and tiff's sources in the
+# security archive, which lacks some of their files.
+sources=(wxwidgets3.2 libjpeg-turbo libpng1.6/bookworm tiff/bookworm)
+versions=$(apt-get source --print-uris -qq "${sources[@]}" | grep -o "[^/']*\.dsc'" | tr -d "'" | sed 's/\.dsc$//' | sort | tr '\n' '-')
+compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
+prefix="${XDG_CACHE_HOME:-$HOME/.cache}/lumbrake/windows-${versions}gcc${compiler}"
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+rm -rf "$prefix"
+mkdir -p "$prefix"
+cd "$work"
+apt-get source -qq "${sources[@]}" >/dev/null 2>&1 || apt-get source -qq "${sources[@]}" >&2
+jobs=$(nproc)
+mingw=/usr/x86_64-w64-mingw32
+cross=(-DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DLUMBRAKE_WINDOWS_PREFIX="$prefix"
+       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release)
+
+cmake -S libjpeg-turbo-*/ -B jpeg "${cross[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF >&2
+cmake --build jpeg -j "$jobs" >&2
+cmake --install jpeg >&2
+
+cmake -S libpng1.6-*/ -B png "${cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+  -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include" >&2
+cmake --build png -j "$jobs" >&2
+cmake --install png >&2
+
+cmake -S tiff-*/ -B tiff "${cross[@]}" -DBUILD_SHARED_LIBS=OFF -Dtiff-tools=OFF -Dtiff-tests=OFF \
+  -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF -Djbig=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF -Dlerc=OFF \
+  -Dlibdeflate=OFF -Dpixarlog=OFF -Djpeg=ON -Dzlib=ON -DZLIB_LIBRARY="$mingw/lib/libz.a" \
+  -DZLIB_INCLUDE_DIR="$mingw/include" >&2
+cmake --build tiff -j "$jobs" >&2
+cmake --install tiff >&2
+
+cd wxwidgets3.2-*/
+./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --with-msw --disable-shared --enable-monolithic \
+  --with-libjpeg=sys --with-libpng=sys --with-libtiff=sys --with-zlib=sys --without-expat \
+  --with-regex=builtin --without-opengl --disable-webview --disable-mediactrl --disable-stc \
+  --disable-propgrid --disable-ribbon --disable-richtext --disable-aui --disable-html --disable-xrc \
+  CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix \
+  CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib -static" LIBS="-ljpeg -lz" >&2
+make -j "$jobs" >&2
+make install >&2
+touch "$prefix/.complete"
+echo "$prefix"

@@ -1,0 +1,43 @@
+// Files as the host names and keeps them. The program holds a file's name
+// as the bytes that name it exactly: the file system's own bytes on Linux,
+// where a name need not be text in any character set, and UTF-8 on Windows,
+// whose names are UTF-16. FilesPosix.cpp and FilesMsw.cpp implement these.
+#ifndef LUMBRAKE_HOST_FILES_H
+#define LUMBRAKE_HOST_FILES_H
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The command line's arguments, program path first, exactly as the user
+// gave them, before anything converts them with the locale.
+std::vector<std::string> CommandLineNames(int argc, char** argv);
+
+// A name the toolkit holds as text, as the program holds names; empty when
+// the name cannot be expressed so.
+std::string FileName(const wxString& path);
+
+// Opens the named file for reading its bytes; null when it cannot.
+FILE* OpenForReading(const std::string& name);
+
+// The mode "error.log" is opened in: text, as the host writes text.
+extern const char* const ERROR_LOG_MODE;
+
+enum class ReplaceResult
+{
+    OK,
+    OPEN_FAILED, // nothing could be created where the file goes
+    WRITE_FAILED // the new content could not be written completely
+};
+
+// The new content goes
+// into a short-named temporary file beside the target and is renamed over
+// it: the target keeps its permission bits, and a symbolic link is
+// replaced through (its target gets the content, the link stays a link).
+// Other hard links to the old file keep the old content.
+ReplaceResult ReplaceFileContent(const std::string& path, const void* data, size_t size);
+
+#endif

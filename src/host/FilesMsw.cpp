@@ -1,0 +1,93 @@
+#include "host/Files.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace
+{
+
+// Names are UTF-8 here; Windows takes them as UTF-16.
+std::wstring Wide(const std::string& utf8)
+{
+    const int units = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (units <= 0)
+        return std::wstring();
+    std::wstring wide(size_t(units), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), &wide[0], units);
+    return wide;
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const size_t cut = path.find_last_of(L"/\\");
+    if (cut == std::wstring::npos)
+        return path.size() >= 2 && path[1] == L':' ? path.substr(0, 2) : L".";
+    return path.substr(0, cut == 0 || (cut == 2 && path[1] == L':') ? cut + 1 : cut);
+}
+
+} // namespace
+
+ReplaceResult ReplaceFileContent(const std::string& requested, const void* data, size_t size)
+{
+    const std::wstring path = Wide(requested);
+    if (path.empty())
+        return ReplaceResult::OPEN_FAILED;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    // A folder or a read-only file in the way must fail as opening it would.
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return ReplaceResult::OPEN_FAILED;
+
+    // A short name of its own beside the target, created only if new.
+    wchar_t temporary[MAX_PATH];
+    if (!::GetTempFileNameW(FolderOf(path).c_str(), L"lum", 0, temporary))
+        return ReplaceResult::OPEN_FAILED;
+    const HANDLE file = ::CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+    {
+        ::DeleteFileW(temporary);
+        return ReplaceResult::OPEN_FAILED;
+    }
+    DWORD written = 0;
+    bool complete = ::WriteFile(file, data, DWORD(size), &written, nullptr) && written == size;
+    complete = ::CloseHandle(file) && complete;
+    // ReplaceFileW keeps the old file's attributes and security; a new
+    // portrait is simply moved into place.
+    if (complete && (attributes == INVALID_FILE_ATTRIBUTES
+                         ? ::MoveFileExW(temporary, path.c_str(), MOVEFILE_WRITE_THROUGH)
+                         : ::ReplaceFileW(path.c_str(), temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                          nullptr)))
+        return ReplaceResult::OK;
+    ::DeleteFileW(temporary);
+    return ReplaceResult::WRITE_FAILED;
+}
+
+std::vector<std::string> CommandLineNames(int, char**)
+{
+    // main's narrow arguments are in the ANSI code page, which cannot hold
+    // every name: the wide command line can.
+    std::vector<std::string> names;
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 0; arguments && i < count; ++i)
+        names.push_back(wxString(arguments[i]).utf8_string());
+    ::LocalFree(arguments);
+    return names;
+}
+
+std::string FileName(const wxString& path)
+{
+    return path.utf8_string();
+}
+
+FILE* OpenForReading(const std::string& name)
+{
+    const std::wstring wide = Wide(name);
+    return wide.empty() ? nullptr : ::_wfopen(wide.c_str(), L"rb");
+}
+
+const char* const ERROR_LOG_MODE = "wt";

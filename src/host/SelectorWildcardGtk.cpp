@@ -1,6 +1,0 @@
-#include "host/SelectorWildcard.h"
-
-wxString SelectorWildcard(const wxString& wildcard)
-{
-    return CaseInsensitivePatterns(wildcard);
-}
