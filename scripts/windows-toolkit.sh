@@ -19,7 +19,9 @@ fi
 # Without the release, apt looks for libpng's and tiff's sources in the
 # security archive, which lacks some of their files.
 sources=(wxwidgets3.2 libjpeg-turbo libpng1.6/bookworm tiff/bookworm)
-versions=$(apt-get source --print-uris -qq "${sources[@]}" | grep -o "[^/']*\.dsc'" | tr -d "'" | sed 's/\.dsc$//' | sort | tr '\n' '-')
+# (Asked from an empty folder: apt leaves out what lies in the current one.)
+versions=$(cd "$(mktemp -d)" && apt-get source --print-uris -qq "${sources[@]}" | grep -o "[^/']*\.dsc'" |
+           sed "s/\.dsc'$//; s/%2b/+/g" | sort | tr '\n' '-')
 compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 prefix="${XDG_CACHE_HOME:-$HOME/.cache}/lumbrake/windows-${versions}gcc${compiler}"
 if [ -f "$prefix/.complete" ]; then

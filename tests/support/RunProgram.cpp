@@ -54,6 +54,11 @@ pid_t Launch(const std::string& program, const std::vector<std::string>& args,
     envp.push_back(nullptr);
     std::vector<std::string> argStrings = {program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
+    // The program under test may need a runner: the Windows build runs
+    // under Wine.
+    const char* runner = std::getenv("LUMBRAKE_RUNNER");
+    if (runner && *runner && program == LumbrakeExecutable())
+        argStrings.insert(argStrings.begin(), runner);
     std::vector<char*> argv;
     for (auto& arg : argStrings)
         argv.push_back(arg.data());
@@ -76,7 +81,7 @@ pid_t Launch(const std::string& program, const std::vector<std::string>& args,
             struct rlimit limit = {rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        execve(program.c_str(), argv.data(), envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     return pid;

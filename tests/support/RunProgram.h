@@ -37,7 +37,9 @@ int StartProgram(const std::string& program, const std::vector<std::string>& arg
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options);
 
-// The program under test, as the build names it.
+// The program under test, as the build names it (LUMBRAKE_EXE). When
+// LUMBRAKE_RUNNER names a program (such as wine), the program under test is
+// started through it.
 std::string LumbrakeExecutable();
 
 #endif
