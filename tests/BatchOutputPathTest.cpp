@@ -28,8 +28,25 @@ const NamingCase NAMING_CASES[] = {
 TEST(BatchOutputPath, NamesThePortraitBesideThePicture)
 {
     for (const NamingCase& c : NAMING_CASES)
-        EXPECT_EQ(BatchOutputPath(c.input), c.output)
-            << "input: " << c.input;
+        EXPECT_EQ(BatchOutputPath(c.input, POSIX_PATHS), c.output) << "input: " << c.input;
+}
+
+// Windows paths split at either slash and after a drive; the join is "/".
+const NamingCase WINDOWS_CASES[] = {
+    {"pic.png", "./pic.mug"},
+    {"C:\\shots\\a.b.png", "C:\\shots/a.b.mug"},
+    {"\\shots\\portrait", "\\shots/portrait.mug"},
+    {"v1.2\\face", "v1.2/face.mug"},
+    {"C:\\pic.png", "C:/pic.mug"},
+    {"C:pic.png", "C:./pic.mug"},
+    {"D:/mixed\\sep/x.png", "D:/mixed\\sep/x.mug"},
+    {"\\\\server\\share\\p.bmp", "\\\\server\\share/p.mug"},
+};
+
+TEST(BatchOutputPath, FollowsWindowsPathsOnWindows)
+{
+    for (const NamingCase& c : WINDOWS_CASES)
+        EXPECT_EQ(BatchOutputPath(c.input, WINDOWS_PATHS), c.output) << "input: " << c.input;
 }
 
 } // namespace

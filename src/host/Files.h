@@ -26,6 +26,18 @@ FILE* OpenForReading(const std::string& name);
 // The mode "error.log" is opened in: text, as the host writes text.
 extern const char* const ERROR_LOG_MODE;
 
+// How a host's paths split into folder and name: at the last of its
+// separators, and, where paths may start with a drive ("C:name"), after
+// the drive.
+struct PathRules
+{
+    const char* separators;
+    bool drives;
+};
+const PathRules POSIX_PATHS = {"/", false};
+const PathRules WINDOWS_PATHS = {"/\\", true};
+extern const PathRules HOST_PATHS;
+
 enum class ReplaceResult
 {
     OK,

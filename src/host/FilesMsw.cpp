@@ -91,3 +91,5 @@ FILE* OpenForReading(const std::string& name)
 }
 
 const char* const ERROR_LOG_MODE = "wt";
+
+const PathRules HOST_PATHS = WINDOWS_PATHS;

@@ -118,3 +118,5 @@ FILE* OpenForReading(const std::string& name)
 }
 
 const char* const ERROR_LOG_MODE = "w";
+
+const PathRules HOST_PATHS = POSIX_PATHS;
