@@ -196,7 +196,6 @@ struct NamingCase
     const char* locale = "C.UTF-8";
 };
 
-// Names are bytes, whatever the locale says about them.
 const NamingCase NAMING_CASES[] = {
     {"", "pic.png", "pic.mug"},
     {"shots", "shots/a.b.png", "shots/a.b.mug"},
@@ -204,16 +203,20 @@ const NamingCase NAMING_CASES[] = {
     {"v1.2", "v1.2/face", "v1.2/face.mug"},
     {"my pics", "my pics/Bild ü 1.png", "my pics/Bild ü 1.mug"},
     {"Ordner ä", "Ordner ä/größe.x.png", "Ordner ä/größe.x.mug"},
+};
+
+// Names are bytes, whatever the locale says about them.
+const NamingCase BYTE_NAMING_CASES[] = {
     {"", "bild_ü.png", "bild_ü.mug", "C"},
     {"Ordner ä", "Ordner ä/größe.x.png", "Ordner ä/größe.x.mug", "C"},
     {"", "caf\xE9.png", "caf\xE9.mug"},                     // Latin-1, not UTF-8
     {"d\xFCr", "d\xFCr/caf\xE9.x.png", "d\xFCr/caf\xE9.x.mug", "C"},
 };
 
-TEST(BatchRun, NamesThePortraitAfterThePicture)
+template <size_t N> void ExpectPortraitsNamedAfterThePictures(const NamingCase (&cases)[N])
 {
     const Bytes picture = Saved(wxBITMAP_TYPE_PNG);
-    for (const NamingCase& c : NAMING_CASES)
+    for (const NamingCase& c : cases)
     {
         TempDir dir;
         if (*c.folder)
@@ -224,6 +227,16 @@ TEST(BatchRun, NamesThePortraitAfterThePicture)
         ExpectBatchEnding(Convert(dir, c.input, 0, c.locale), dir, "");
         EXPECT_EQ(ReadBytes(dir / c.output), ExpectedPortrait(DecodeWithToolkit(picture)));
     }
+}
+
+TEST(BatchRun, NamesThePortraitAfterThePicture)
+{
+    ExpectPortraitsNamedAfterThePictures(NAMING_CASES);
+}
+
+TEST(BatchRun, NamesAreBytesWhateverTheLocale)
+{
+    ExpectPortraitsNamedAfterThePictures(BYTE_NAMING_CASES);
 }
 
 TEST(BatchRun, AbsolutePathWritesBesideThePictureNotInTheWorkingFolder)
