@@ -85,8 +85,10 @@ bool ReadBatchPicture(FILE* file, wxImage& image)
 void PortraitApp::RunBatchConversion(const std::string& input)
 {
     // Toolkit complaints (a missing file, an unknown format) would otherwise
-    // open a log window; a batch run has nobody to read them.
+    // open a log window; a batch run has nobody to read them. On Windows a
+    // log target made on demand would even be one that shows a box.
     wxLog::DontCreateOnDemand();
+    wxLog::EnableLogging(false);
     m_batchMode = true;
     if (!std::freopen("error.log", ERROR_LOG_MODE, stderr))
     {
