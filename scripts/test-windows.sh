@@ -32,3 +32,56 @@ fi
 LUMBRAKE_EXE="$PWD/build-windows/lumbrake.exe" LUMBRAKE_RUNNER="$(command -v wine)" \
   build/tests/batch_tests \
   --gtest_filter='-BatchRun.NamesAreBytesWhateverTheLocale:BatchRun.ReplacingKeepsPermissionsAndWritesThroughLinks:BatchRun.TwoArgumentsAreNotABatchRun'
+
+# Settings: values written by Wine's own registry tool are read by the
+# Windows build as the game's rules say; and the Linux build, reading the
+# same values from the prefix's user.reg as Wine wrote it, reaches the same
+# game folder and last login.
+key='HKCU\Software\Brelund\Caldrith'
+mkdir -p "$WINEPREFIX/drive_c/Games/Caldrith"
+utf16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n'; }
+long=$(printf 'C:\\Games\\%0251d' 0)  # 260 characters: no room for the NUL
+failures=0
+check() {
+  local name="$1" folder="$2" login="$3"
+  shift 3
+  wine reg delete "$key" /f >/dev/null 2>&1 || true
+  while [ $# -gt 0 ]; do
+    wine reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null
+    shift 3
+  done
+  local windows linux
+  windows=$(wine build-windows/host_settings_probe.exe | tr -d '\r')
+  wineserver --wait  # user.reg is written when the server ends
+  linux=$(build/tests/host_settings_probe)
+  local winFolder="${windows%%$'\n'*}" winLogin="${windows#*$'\n'}"
+  local linFolder="${linux%%$'\n'*}" linLogin="${linux#*$'\n'}"
+  local ok=1
+  [ "$winFolder" = "$folder" ] || ok=0
+  [ "$winLogin" = "$login" ] && [ "$linLogin" = "$login" ] || ok=0
+  if [ "$folder" = "-" ]; then
+    [ "$linFolder" = "-" ] || ok=0
+  else
+    [ "$(realpath "$(wine winepath -u "$winFolder" 2>/dev/null | tr -d '\r')")" = "$(realpath "$linFolder")" ] || ok=0
+  fi
+  if [ "$ok" = 1 ]; then
+    echo "[       OK ] settings: $name"
+  else
+    echo "[  FAILED  ] settings: $name: Windows read '$winFolder' / '$winLogin', Linux '$linFolder' / '$linLogin'"
+    failures=$((failures + 1))
+  fi
+}
+check "string folder with a trailing backslash, login with its NUL" 'C:\Games\Caldrith\' player01 \
+  Location REG_SZ 'C:\Games\Caldrith\' LogData REG_BINARY "$(utf16 player01)0000"
+check "login without a NUL unit" - player01 LogData REG_BINARY "$(utf16 player01)"
+check "login of an odd byte count: the last byte is ignored" - player01 LogData REG_BINARY "$(utf16 player01)00"
+check "folder as an expandable string is ignored" - - Location REG_EXPAND_SZ 'C:\Games\Caldrith'
+check "folder as binary is ignored" - - Location REG_BINARY "$(utf16 'C:\Games\Caldrith')0000"
+check "login as a string is ignored" - - LogData REG_SZ player01
+check "a folder that does not exist is ignored" - - Location REG_SZ 'C:\Games\Missing'
+check "a folder one byte over its buffer is ignored" - - Location REG_SZ "$long"
+check "a login one byte over its buffer is ignored" - - LogData REG_BINARY "$(utf16 "$(printf 'a%.0s' {1..260})")00"
+wine reg delete "$key" /f >/dev/null 2>&1 || true
+wineserver --wait
+echo "settings: $failures failed"
+[ "$failures" = 0 ]
