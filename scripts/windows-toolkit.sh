@@ -23,7 +23,7 @@ sources=(wxwidgets3.2 libjpeg-turbo libpng1.6/bookworm tiff/bookworm)
 versions=$(cd "$(mktemp -d)" && apt-get source --print-uris -qq "${sources[@]}" | grep -o "[^/']*\.dsc'" |
            sed "s/\.dsc'$//; s/%2b/+/g" | sort | tr '\n' '-')
 compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
-prefix="${XDG_CACHE_HOME:-$HOME/.cache}/lumbrake/windows-${versions}gcc${compiler}"
+prefix="${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/lumbrake/windows-${versions}gcc${compiler}"
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
