@@ -39,9 +39,10 @@ LUMBRAKE_EXE="$PWD/build-windows/lumbrake.exe" LUMBRAKE_RUNNER="$(command -v win
 # game folder and last login.
 key='HKCU\Software\Brelund\Caldrith'
 mkdir -p "$WINEPREFIX/drive_c/Games/Caldrith"
-utf16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n'; }
+utf16() { printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -d ' \n'; }
 long=$(printf 'C:\\Games\\%0251d' 0)  # 260 characters: no room for the NUL
 failures=0
+checks=0
 check() {
   local name="$1" folder="$2" login="$3"
   shift 3
@@ -57,6 +58,7 @@ check() {
   local winFolder="${windows%%$'\n'*}" winLogin="${windows#*$'\n'}"
   local linFolder="${linux%%$'\n'*}" linLogin="${linux#*$'\n'}"
   local ok=1
+  checks=$((checks + 1))
   [ "$winFolder" = "$folder" ] || ok=0
   [ "$winLogin" = "$login" ] && [ "$linLogin" = "$login" ] || ok=0
   if [ "$folder" = "-" ]; then
@@ -83,5 +85,5 @@ check "a folder one byte over its buffer is ignored" - - Location REG_SZ "$long"
 check "a login one byte over its buffer is ignored" - - LogData REG_BINARY "$(utf16 "$(printf 'a%.0s' {1..260})")00"
 wine reg delete "$key" /f >/dev/null 2>&1 || true
 wineserver --wait
-echo "settings: $failures failed"
+echo "settings: $((checks - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

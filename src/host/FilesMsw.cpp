@@ -20,6 +20,25 @@ std::wstring Wide(const std::string& utf8)
     return wide;
 }
 
+// The full path in the system's own spelling: some of its file functions
+// (ReplaceFileW under Wine among them) take a "/" for part of a name.
+std::wstring FullPath(const std::wstring& path)
+{
+    std::wstring canonical = path;
+    for (wchar_t& c : canonical)
+        if (c == L'/')
+            c = L'\\';
+    const DWORD length = ::GetFullPathNameW(canonical.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return canonical;
+    std::wstring full(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(canonical.c_str(), length, &full[0], nullptr);
+    if (written == 0 || written >= length)
+        return canonical;
+    full.resize(written);
+    return full;
+}
+
 std::wstring FolderOf(const std::wstring& path)
 {
     const size_t cut = path.find_last_of(L"/\\");
@@ -32,9 +51,10 @@ std::wstring FolderOf(const std::wstring& path)
 
 ReplaceResult ReplaceFileContent(const std::string& requested, const void* data, size_t size)
 {
-    const std::wstring path = Wide(requested);
-    if (path.empty())
+    const std::wstring name = Wide(requested);
+    if (name.empty())
         return ReplaceResult::OPEN_FAILED;
+    const std::wstring path = FullPath(name);
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     // A folder or a read-only file in the way must fail as opening it would.
     if (attributes != INVALID_FILE_ATTRIBUTES &&
