@@ -6,7 +6,6 @@
 #include "formats/PortraitFile.h"
 #include "host/Files.h"
 
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -44,14 +43,9 @@ std::string BatchOutputPath(const std::string& input, const PathRules& rules)
 namespace
 {
 
-struct FileCloser
-{
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 // The whole picture through the toolkit's handlers, from a file opened by
 // its bytes; the stream closes the file.
-bool LoadWithToolkit(std::unique_ptr<FILE, FileCloser> file, wxImage& image)
+bool LoadWithToolkit(FilePtr file, wxImage& image)
 {
     std::rewind(file.get());
     wxFFileInputStream stream(file.release());
@@ -65,7 +59,7 @@ bool LoadWithToolkit(std::unique_ptr<FILE, FileCloser> file, wxImage& image)
 
 bool ReadBatchPicture(FILE* file, wxImage& image)
 {
-    std::unique_ptr<FILE, FileCloser> owned(file);
+    FilePtr owned(file);
     if (!owned)
         return false;
     // Only the corner is needed: JPEG and PNG pictures are decoded no

@@ -41,11 +41,6 @@ void KeepCommandLine(int argc, char** argv)
     g_commandLine = CommandLineNames(argc, argv);
 }
 
-const std::vector<std::string>& KeptCommandLine()
-{
-    return g_commandLine;
-}
-
 void RegisterImageHandlers()
 {
     if (wxImage::FindHandler("KZT file"))

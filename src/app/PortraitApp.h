@@ -53,7 +53,6 @@ bool IsBatchCommandLine(int argc);
 // The command line exactly as the system passed it to main, program path
 // first; kept before the toolkit converts it to text.
 void KeepCommandLine(int argc, char** argv);
-const std::vector<std::string>& KeptCommandLine();
 
 // Registers the picture readers in the order detection asks them.
 void RegisterImageHandlers();

@@ -21,13 +21,6 @@ const int GIF_COMMENT = 0xFE;
 const int LZW_TABLE_SIZE = 4096 + 1; // the decoder's alphabet and stack
 const int MAX_SAFE_CODE_SIZE = 11;   // first code width 12: codes fit the tables
 
-enum class Walk
-{
-    GOES_ON, // the decoder reads on
-    FAILS,   // the decoder gives up by itself: nothing unsafe happens
-    UNSAFE   // the decoder would corrupt memory
-};
-
 // The decoder's view of its input: a memory stream read byte by byte.
 class GifBytes
 {
@@ -117,10 +110,11 @@ private:
     bool m_overrun = false;
 };
 
-// The decoder's LZW loop for one frame, step by step, without the pixels:
-// where it would index its tables out of range, read an entry it never
-// wrote, or write outside the frame, the walk stops as UNSAFE.
-Walk DecodeFrame(GifBytes& bytes, unsigned width, unsigned height, bool interlaced, int bits)
+// The decoder's LZW loop for one frame, step by step, without the pixels.
+// False where it would index its tables out of range, read an entry it
+// never wrote, or write outside the frame, and where it gives up on the
+// frame by itself, which loses the frame's buffers.
+bool DecodesFrameCleanly(GifBytes& bytes, unsigned width, unsigned height, bool interlaced, int bits)
 {
     std::vector<int> prefix(LZW_TABLE_SIZE);
     std::vector<bool> written(LZW_TABLE_SIZE, false);
@@ -140,7 +134,7 @@ Walk DecodeFrame(GifBytes& bytes, unsigned width, unsigned height, bool interlac
     {
         const int readCode = code = codes.Next(codeBits, endCode);
         if (codes.Overran())
-            return Walk::UNSAFE;
+            return false;
         if (code == endCode)
             break;
         if (code == clearCode)
@@ -161,21 +155,21 @@ Walk DecodeFrame(GifBytes& bytes, unsigned width, unsigned height, bool interlac
         while (code > clearCode)
         {
             if (code >= LZW_TABLE_SIZE || !written[size_t(code)])
-                return Walk::UNSAFE;
+                return false;
             ++length;
             code = prefix[size_t(code)];
             if (length >= LZW_TABLE_SIZE)
-                return Walk::FAILS;
+                return false;
         }
         if (length >= LZW_TABLE_SIZE)
-            return Walk::FAILS;
+            return false;
 
         if (lastCode != -1)
         {
             if (nextFree > maxCode)
-                return Walk::FAILS;
+                return false;
             if (nextFree >= LZW_TABLE_SIZE)
-                return Walk::UNSAFE;
+                return false;
             prefix[size_t(nextFree)] = lastCode;
             written[size_t(nextFree)] = true;
             ++nextFree;
@@ -190,7 +184,7 @@ Walk DecodeFrame(GifBytes& bytes, unsigned width, unsigned height, bool interlac
         for (int left = length; left >= 0; --left)
         {
             if (x >= width || y >= height)
-                return Walk::UNSAFE;
+                return false;
             if (++x < width)
                 continue;
             x = 0;
@@ -220,7 +214,7 @@ Walk DecodeFrame(GifBytes& bytes, unsigned width, unsigned height, bool interlac
         }
         lastCode = readCode;
     } while (code != endCode);
-    return Walk::GOES_ON;
+    return true;
 }
 
 // The sub-blocks of an extension, skipped as the decoder skips them.
@@ -312,7 +306,7 @@ bool IsSafeGif(const unsigned char* data, size_t size)
         const int bits = bytes.GetC();
         if (bits <= 0 || bits > MAX_SAFE_CODE_SIZE)
             return false;
-        if (DecodeFrame(bytes, width, height, (descriptor[8] & 0x40) != 0, bits) != Walk::GOES_ON)
+        if (!DecodesFrameCleanly(bytes, width, height, (descriptor[8] & 0x40) != 0, bits))
             return false;
         ++frames;
         done = !animated;

@@ -12,8 +12,9 @@
 #include <wx/imagpng.h>
 #include <wx/stream.h>
 
-// libpng's own limit on a chunk it keeps in memory, used where the length
-// of the input is not known.
+// libpng's own limit on a chunk it keeps in memory: the corner decoder sets
+// it, and the check below uses it where the length of the input is not
+// known.
 const unsigned long MAX_PNG_CHUNK_BYTES = 8000000;
 
 // Walks the chunk headers from the stream's position (the signature);

@@ -1,5 +1,8 @@
 #include "formats/CornerDecoder.h"
 
+#include "formats/CheckedPngHandler.h"
+#include "host/Files.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -12,12 +15,6 @@
 
 namespace
 {
-
-struct FileCloser
-{
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 // --- JPEG -----------------------------------------------------------------
 
@@ -115,7 +112,6 @@ void IgnorePngWarning(png_structp, png_const_charp)
 // chunks play no part in the corner's pixels (the transforms below use
 // none of them but transparency), so they are skipped unread: a chunk
 // claiming a gigabyte costs nothing.
-const png_alloc_size_t MAX_PNG_CHUNK_BYTES = 8000000;
 const png_uint_32 MAX_PNG_CACHED_CHUNKS = 1000;
 const png_uint_32 MAX_PNG_SIDE = 1000000;
 const png_byte UNUSED_PNG_CHUNKS[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
@@ -184,7 +180,7 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
 
 CornerResult DecodePictureCorner(const std::string& path, int width, int height, wxImage& corner)
 {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    FilePtr file(OpenForReading(path));
     if (!file)
         return CornerResult::NOT_HANDLED; // the toolkit reports it as it always has
     return DecodePictureCorner(file.get(), width, height, corner);

@@ -22,7 +22,7 @@ enum class CornerResult
 // The top-left width x height pixels of the picture at path (fewer for a
 // smaller picture) into corner. The format is recognised by content, the
 // way the toolkit's handlers would be asked: BMP first, then PNG, then JPEG.
-// path is the file system's own bytes for the name.
+// path is a name as host/Files.h describes it.
 CornerResult DecodePictureCorner(const std::string& path, int width, int height, wxImage& corner);
 
 // The same, from an open file read from its start.

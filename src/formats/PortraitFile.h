@@ -32,8 +32,8 @@ enum class PortraitWriteResult
 // whatever lies beyond source's right or bottom edge is black.
 wxImage CropPortrait(const wxImage& source, int x, int y);
 
-// Encodes the crop at (x, y) as a portrait file at path, the file system's
-// own bytes for the name. An existing file is replaced only once the new one
+// Encodes the crop at (x, y) as a portrait file at path (a name as
+// host/Files.h describes it). An existing file is replaced only once the new one
 // has been written completely, so a failure never leaves a damaged or
 // truncated portrait behind; its permission bits are kept, and a symbolic
 // link is written through to its target.

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ std::string FileName(const wxString& path);
 
 // Opens the named file for reading its bytes; null when it cannot.
 FILE* OpenForReading(const std::string& name);
+
+// Closes an open file when it goes out of scope.
+struct FileCloser
+{
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 // The mode "error.log" is opened in: text, as the host writes text.
 extern const char* const ERROR_LOG_MODE;
@@ -45,9 +53,10 @@ enum class ReplaceResult
     WRITE_FAILED // the new content could not be written completely
 };
 
-// The new content goes
-// into a short-named temporary file beside the target and is renamed over
-// it: the target keeps its permission bits, and a symbolic link is
+// Replaces the file's whole content in one step: readers see the old file
+// or the new one, never half of it, and a failed write keeps the old
+// content. The new content goes into a short-named temporary file beside
+// the target and is renamed over it: the target keeps its permission bits, and a symbolic link is
 // replaced through (its target gets the content, the link stays a link).
 // Other hard links to the old file keep the old content.
 ReplaceResult ReplaceFileContent(const std::string& path, const void* data, size_t size);
