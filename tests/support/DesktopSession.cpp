@@ -95,11 +95,13 @@ std::string DesktopSession::Xdotool(const std::vector<std::string>& args)
     RunOptions options;
     RunResult result;
     // A refused connection is retried, so that it never reads as "no such
-    // window".
+    // window". So is an X error: a window that goes away while xdotool walks
+    // the tree (a closing file selector, say) ends it with nothing printed.
     for (int attempt = 0; attempt < 5; ++attempt)
     {
         result = RunProgram("/usr/bin/xdotool", args, options);
-        if (result.err.find("open display") == std::string::npos)
+        if (result.err.find("open display") == std::string::npos &&
+            result.err.find("X Error") == std::string::npos)
             break;
         Pause(200);
     }
