@@ -86,4 +86,23 @@ check "a login one byte over its buffer is ignored" - - LogData REG_BINARY "$(ut
 wine reg delete "$key" /f >/dev/null 2>&1 || true
 wineserver --wait
 echo "settings: $((checks - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+
+# The window tests of the Linux suite, against lumbrake.exe on a virtual
+# display. Wine's server runs for the whole of them, started here: one that a
+# test's program started would inherit that program's file size limit and
+# could cut the prefix's registry short when it saves it. Left out: the
+# selector's case-insensitive filter, which is GTK's matter (Windows matches
+# names without regard to case).
+window_status=0
+xvfb-run -a -s '-screen 0 1600x1200x24' bash -c '
+  wineserver --persistent
+  LUMBRAKE_EXE="$PWD/build-windows/lumbrake.exe" LUMBRAKE_RUNNER="$(command -v wine)" \
+    build/tests/interactive_tests \
+    --gtest_filter="-InteractiveRunTest.FileSelectorListsPicturesWhateverTheCaseOfTheirExtension"
+  status=$?
+  wine reg delete "HKCU\Software\Brelund\Caldrith" /f >/dev/null 2>&1
+  wineserver --kill
+  exit $status' || window_status=$?
+wineserver --wait
+
+[ "$failures" = 0 ] && [ "$window_status" = 0 ]

@@ -9,6 +9,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace
@@ -17,15 +18,48 @@ namespace
 const char* const APP_TITLE = "Vultane v2.0";
 const char* const FILE_SELECTOR_TITLE = "Select a file to capture from";
 const int STARTUP_FAILURE_STATUS = 255;
-const int FATAL_EXIT_STATUS = 3;
+const char* const GAME_KEY = "HKCU\\Software\\Brelund\\Caldrith";
+
+// The same requests are made of the Windows build, run through Wine
+// (LUMBRAKE_RUNNER), in the prefix the environment names.
+bool IsWindowsBuild()
+{
+    return !ProgramRunner().empty();
+}
+
+// A Linux path as a Windows program under Wine spells it.
+std::string WindowsPath(const std::string& path)
+{
+    std::string windows = "Z:" + path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
+std::string Utf16Hex(const std::string& ascii)
+{
+    std::string hex;
+    for (const char c : ascii)
+        hex += wxString::Format("%02x00", static_cast<unsigned char>(c)).ToStdString();
+    return hex;
+}
 
 class InteractiveRunTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        // A prefix whose registry names the game folder, in other letter
-        // case than the folders on disk, and the last login.
+        if (m_windowsBuild)
+            WriteRegistry();
+        else
+            WriteWinePrefix();
+        m_picture = MakeGradient(200, 150);
+        WriteBytes(m_dir / "photo.png", EncodeWithToolkit(m_picture, wxBITMAP_TYPE_PNG));
+    }
+
+    // A prefix of the test's own whose registry names the game folder, in
+    // other letter case than the folders on disk, and the last login.
+    void WriteWinePrefix()
+    {
         for (const char* folder : {"prefix", "prefix/drive_c", "prefix/drive_c/Games",
                                    "prefix/drive_c/Games/Caldrith", "prefix/dosdevices", "home", "runtime"})
             ASSERT_EQ(mkdir((m_dir / folder).c_str(), 0700), 0);
@@ -38,40 +72,80 @@ protected:
             "\"Location\"=\"C:\\\\GAMES\\\\caldrith\\\\\"\n"
             "\"LogData\"=hex:70,00,6c,00,61,00,79,00,65,00,72,00,30,00,31,00,00,00\n";
         WriteBytes(m_dir / "prefix/user.reg", Bytes(userReg.begin(), userReg.end()));
+        m_gameFolder = m_dir / "prefix/drive_c/Games/Caldrith";
+    }
 
-        m_picture = MakeGradient(200, 150);
-        WriteBytes(m_dir / "photo.png", EncodeWithToolkit(m_picture, wxBITMAP_TYPE_PNG));
+    // The shared prefix's registry, written with Wine's own tool, names a
+    // game folder of the test's and the last login.
+    void WriteRegistry()
+    {
+        m_gameFolder = m_dir / "game";
+        ASSERT_EQ(mkdir(m_gameFolder.c_str(), 0700), 0);
+        const std::vector<std::vector<std::string>> values = {
+            {"Location", "REG_SZ", WindowsPath(m_gameFolder) + "\\"},
+            {"LogData", "REG_BINARY", Utf16Hex("player01") + "0000"}};
+        for (const auto& value : values)
+        {
+            const RunResult added = RunProgram(
+                ProgramRunner(), {"reg", "add", GAME_KEY, "/v", value[0], "/t", value[1], "/d", value[2], "/f"}, {});
+            ASSERT_EQ(added.exitStatus, 0) << added.err;
+        }
+    }
+
+    void RemoveSettings()
+    {
+        if (!m_windowsBuild)
+        {
+            std::remove((m_dir / "prefix/user.reg").c_str());
+            return;
+        }
+        const RunResult deleted = RunProgram(ProgramRunner(), {"reg", "delete", GAME_KEY, "/f"}, {});
+        ASSERT_EQ(deleted.exitStatus, 0) << deleted.err;
     }
 
     // The program sees a desktop of its own: nothing of the machine's
     // session (bus, runtime or config folders) reaches it, so a test run
-    // does not depend on what the machine happens to have started.
+    // does not depend on what the machine happens to have started. Under
+    // Wine the prefix and its server are the environment's.
     RunOptions Options(const std::string& language = "C.UTF-8")
     {
         RunOptions options;
         options.workingDir = m_dir.Path();
-        options.environment = {{"WINEPREFIX", m_dir / "prefix"},
-                               {"HOME", m_dir / "home"},
-                               {"LANG", language},
-                               {"LC_ALL", language},
-                               {"LANGUAGE", ""},
-                               {"XDG_RUNTIME_DIR", m_dir / "runtime"},
-                               {"XDG_CONFIG_HOME", ""},
-                               {"XDG_DATA_HOME", ""},
-                               {"XDG_CACHE_HOME", ""},
-                               {"DBUS_SESSION_BUS_ADDRESS", ""},
-                               {"GSETTINGS_BACKEND", "memory"},
-                               {"NO_AT_BRIDGE", "1"}};
+        options.environment = {{"LANG", language}, {"LC_ALL", language}, {"LANGUAGE", ""}};
+        if (m_windowsBuild)
+            return options;
+        options.environment.insert({{"WINEPREFIX", m_dir / "prefix"},
+                                    {"HOME", m_dir / "home"},
+                                    {"XDG_RUNTIME_DIR", m_dir / "runtime"},
+                                    {"XDG_CONFIG_HOME", ""},
+                                    {"XDG_DATA_HOME", ""},
+                                    {"XDG_CACHE_HOME", ""},
+                                    {"DBUS_SESSION_BUS_ADDRESS", ""},
+                                    {"GSETTINGS_BACKEND", "memory"},
+                                    {"NO_AT_BRIDGE", "1"}});
         return options;
     }
 
-    std::string UsersFolder() const { return m_dir / "prefix/drive_c/Games/Caldrith/users"; }
+    std::string UsersFolder() const { return m_gameFolder + "/users"; }
+
+    // The system's fatal box ends a Windows program with status 1.
+    int FatalExitStatus() const { return m_windowsBuild ? 1 : 3; }
 
     void MakeUserFiles(std::initializer_list<const char*> names)
     {
         mkdir(UsersFolder().c_str(), 0755);
         for (const char* name : names)
             WriteBytes(UsersFolder() + "/" + name, {'u'});
+    }
+
+    // GTK's selector takes a typed path after Ctrl+L; the Windows one has
+    // its name field focused and takes the path as Windows spells it.
+    void TypeInSelector(DesktopSession& session, const std::string& selector, const std::string& path)
+    {
+        if (m_windowsBuild)
+            return session.Type(selector, WindowsPath(path));
+        session.Keys(selector, {"ctrl+l"});
+        session.Type(selector, path);
     }
 
     // Picks the picture in the file selector and returns the capture window.
@@ -82,8 +156,7 @@ protected:
         EXPECT_FALSE(selector.empty()) << "no file selector";
         if (selector.empty())
             return "";
-        session.Keys(selector, {"ctrl+l"});
-        session.Type(selector, path);
+        TypeInSelector(session, selector, path);
         session.Keys(selector, {"Return"});
         EXPECT_TRUE(session.WaitUntilGone(selector)) << "file selector stayed open";
         return session.WaitForNewWindow(APP_TITLE);
@@ -96,7 +169,9 @@ protected:
         EXPECT_EQ(status, expectedStatus);
     }
 
+    const bool m_windowsBuild = IsWindowsBuild();
     TempDir m_dir;
+    std::string m_gameFolder;
     wxImage m_picture;
 };
 
@@ -198,15 +273,17 @@ TEST_F(InteractiveRunTest, FileSelectorListsPicturesWhateverTheCaseOfTheirExtens
 TEST_F(InteractiveRunTest, WithoutSettingsTheGameFolderIsTheProgramsOwn)
 {
     // A copy of the program in a folder of its own, started from elsewhere
-    // with a prefix that has no registry file.
+    // with no game settings.
+    const std::string name = wxFileName(LumbrakeExecutable()).GetFullName().ToStdString();
+    const std::string program = m_dir / ("program/" + name);
     ASSERT_EQ(mkdir((m_dir / "program").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((m_dir / "program/users").c_str(), 0755), 0);
-    ASSERT_TRUE(wxCopyFile(LumbrakeExecutable(), m_dir / "program/lumbrake"));
-    chmod((m_dir / "program/lumbrake").c_str(), 0755);
+    ASSERT_TRUE(wxCopyFile(LumbrakeExecutable(), program));
+    chmod(program.c_str(), 0755);
     WriteBytes(m_dir / "program/users/solo.usr", {'u'});
-    std::remove((m_dir / "prefix/user.reg").c_str());
+    RemoveSettings();
 
-    DesktopSession session(m_dir / "program/lumbrake", {}, Options());
+    DesktopSession session(program, {}, Options());
     const std::string frame = OpenPicture(session, m_dir / "photo.png");
     ASSERT_FALSE(frame.empty());
     session.Keys(frame, {"Return"});
@@ -235,14 +312,13 @@ TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
     DesktopSession session({}, Options());
     const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
     ASSERT_FALSE(selector.empty());
-    session.Keys(selector, {"ctrl+l"});
-    session.Type(selector, m_dir / "broken.png");
+    TypeInSelector(session, selector, m_dir / "broken.png");
     session.Keys(selector, {"Return"});
     const std::string errorBox = session.WaitForNewWindow("Error");
     ASSERT_FALSE(errorBox.empty()) << "no error box";
     EXPECT_TRUE(session.Dismiss(errorBox, "Return"));
 
-    ExpectEndsWith(session, FATAL_EXIT_STATUS);
+    ExpectEndsWith(session, FatalExitStatus());
     EXPECT_FALSE(FileExists(UsersFolder()));
 }
 
@@ -251,7 +327,7 @@ TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
 // a new portrait, no temporary file.
 TEST_F(InteractiveRunTest, WriteFailuresEndWithAnErrorBoxAndKeepWhatWasThere)
 {
-    const std::string gameFolder = m_dir / "prefix/drive_c/Games/Caldrith";
+    const std::string gameFolder = m_gameFolder;
     const Bytes oldPortrait(700, 0x42);
     // Noise compresses badly, so the new portrait is well past the limit.
     wxImage noisy(200, 150, false);
@@ -294,7 +370,7 @@ TEST_F(InteractiveRunTest, WriteFailuresEndWithAnErrorBoxAndKeepWhatWasThere)
         const std::string errorBox = session.WaitForNewWindow("Error");
         ASSERT_FALSE(errorBox.empty()) << "no error box";
         EXPECT_TRUE(session.Dismiss(errorBox, "Return"));
-        ExpectEndsWith(session, FATAL_EXIT_STATUS);
+        ExpectEndsWith(session, FatalExitStatus());
 
         EXPECT_EQ(ListFolder(gameFolder), before);
         if (wxDirExists(UsersFolder()))
@@ -319,8 +395,7 @@ TEST_F(InteractiveRunTest, GermanUsersGetTheGermanTexts)
     const std::string selector =
         session.WaitForNewWindow("Wählen Sie das Bild, aus dem das Porträt entstehen soll");
     ASSERT_FALSE(selector.empty()) << "file selector not in German";
-    session.Keys(selector, {"ctrl+l"});
-    session.Type(selector, m_dir / "broken.png");
+    TypeInSelector(session, selector, m_dir / "broken.png");
     session.Keys(selector, {"Escape", "Escape"});
     ExpectEndsWith(session, STARTUP_FAILURE_STATUS);
 }

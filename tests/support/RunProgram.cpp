@@ -43,6 +43,17 @@ std::string ReadText(const std::string& path)
 namespace
 {
 
+std::string FileNameOf(const std::string& path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// The program under test, or a copy of it that a test made elsewhere.
+bool IsProgramUnderTest(const std::string& program)
+{
+    return !LumbrakeExecutable().empty() && FileNameOf(program) == FileNameOf(LumbrakeExecutable());
+}
+
 // Forks and runs the program with its output going to the two files.
 pid_t Launch(const std::string& program, const std::vector<std::string>& args,
              const RunOptions& options, const std::string& outPath, const std::string& errPath)
@@ -56,8 +67,8 @@ pid_t Launch(const std::string& program, const std::vector<std::string>& args,
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     // The program under test may need a runner: the Windows build runs
     // under Wine.
-    const char* runner = std::getenv("LUMBRAKE_RUNNER");
-    if (runner && *runner && program == LumbrakeExecutable())
+    const std::string runner = ProgramRunner();
+    if (!runner.empty() && IsProgramUnderTest(program))
         argStrings.insert(argStrings.begin(), runner);
     std::vector<char*> argv;
     for (auto& arg : argStrings)
@@ -129,4 +140,10 @@ std::string LumbrakeExecutable()
 {
     const char* path = std::getenv("LUMBRAKE_EXE");
     return path ? path : "";
+}
+
+std::string ProgramRunner()
+{
+    const char* runner = std::getenv("LUMBRAKE_RUNNER");
+    return runner ? runner : "";
 }

@@ -38,8 +38,10 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
                      const RunOptions& options);
 
 // The program under test, as the build names it (LUMBRAKE_EXE). When
-// LUMBRAKE_RUNNER names a program (such as wine), the program under test is
-// started through it.
+// LUMBRAKE_RUNNER names a program (such as wine), the program under test,
+// and any copy of it under the same file name, is started through it.
 std::string LumbrakeExecutable();
+// What the program under test is started through (LUMBRAKE_RUNNER), or "".
+std::string ProgramRunner();
 
 #endif
