@@ -4,7 +4,7 @@
 # prefix of their own (build-windows/wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh wine wine64
+bash scripts/deps.sh wine wine64 icoutils
 bash scripts/build-windows.sh >/dev/null
 bash scripts/build.sh >/dev/null
 
@@ -32,6 +32,17 @@ fi
 LUMBRAKE_EXE="$PWD/build-windows/lumbrake.exe" LUMBRAKE_RUNNER="$(command -v wine)" \
   build/tests/batch_tests \
   --gtest_filter='-BatchRun.NamesAreBytesWhateverTheLocale:BatchRun.ReplacingKeepsPermissionsAndWritesThroughLinks:BatchRun.TwoArgumentsAreNotABatchRun'
+
+# Explorer shows an exe's first icon group: it must be the program's own,
+# not one of the toolkit's.
+first_icon=$(wrestool --list --type=14 build-windows/lumbrake.exe | sed -n 1p)
+if [[ "$first_icon" == *"--name='LUMBRAKE'"* ]] &&
+   [ "$(wrestool -x -t14 -n LUMBRAKE build-windows/lumbrake.exe | icotool -l -)" = "$(icotool -l resources/lumbrake.ico)" ]; then
+  echo "[       OK ] resources: the first icon group is the program's icon"
+else
+  echo "[  FAILED  ] resources: the first icon group is: $first_icon"
+  exit 1
+fi
 
 # Settings: values written by Wine's own registry tool are read by the
 # Windows build as the game's rules say; and the Linux build, reading the
