@@ -28,10 +28,12 @@ fi
 # - permissions and symbolic links are POSIX notions the Windows build
 #   keeps as Windows does (ReplaceFileW), not as these tests expect;
 # - two arguments start the interactive mode, which under Wine without a
-#   display waits for a file selector nobody answers.
+#   display waits for a file selector nobody answers;
+# - the toolkit's part as a library of its own: the Windows program is built
+#   in one piece.
 LUMBRAKE_EXE="$PWD/build-windows/lumbrake.exe" LUMBRAKE_RUNNER="$(command -v wine)" \
   build/tests/batch_tests \
-  --gtest_filter='-BatchRun.NamesAreBytesWhateverTheLocale:BatchRun.ReplacingKeepsPermissionsAndWritesThroughLinks:BatchRun.TwoArgumentsAreNotABatchRun'
+  --gtest_filter='-BatchRun.NamesAreBytesWhateverTheLocale:BatchRun.ReplacingKeepsPermissionsAndWritesThroughLinks:BatchRun.TwoArgumentsAreNotABatchRun:ToolkitPart/*'
 
 # Explorer shows an exe's first icon group: it must be the program's own,
 # not one of the toolkit's.

@@ -3,7 +3,7 @@
 # them into every translation, for translators to fill in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-xgettext -k_ --from-code=UTF-8 --add-comments=TRANSLATORS: --package-name=Lumbrake \
+xgettext -k_ -kN_ --from-code=UTF-8 --add-comments=TRANSLATORS: --package-name=Lumbrake \
   -o resources/Lumbrake.pot $(git ls-files 'src/*.cpp')
 for po in resources/*.po; do
   msgmerge --quiet --update --backup=none "$po" resources/Lumbrake.pot

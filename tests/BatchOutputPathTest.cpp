@@ -1,5 +1,5 @@
 // Where a batch run puts the portrait of a picture.
-#include "app/BatchConversion.h"
+#include "app/BatchOutputPath.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,8 @@
 #include "formats/PortraitFile.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -501,6 +503,80 @@ TEST(BatchRun, DiskFullDuringWriteKeepsTheOldPortrait)
     EXPECT_EQ(ReadBytes(dir / "pic.mug"), oldPortrait);
     EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"error.log", "pic.mug", "pic.png"}));
 }
+
+// A copy of the program alone in a folder, the part of it that uses the
+// window toolkit missing or broken beside it: JPEG and PNG pictures still
+// convert, without the loader even opening a library of the window system;
+// anything that needs the toolkit ends with a clear error.
+class WithoutToolkitPartTest : public testing::TestWithParam<const char*>
+{
+};
+
+const char* const TOOLKIT_PART = "liblumbrake-toolkit.so";
+const char* const NO_TOOLKIT_PART = "Couldn't load the program's window and picture readers: ";
+
+// What the dynamic loader logged opening, for the run that logged it.
+std::string LoadedLibraries(const TempDir& dir)
+{
+    std::string loaded;
+    for (const std::string& name : ListFolder(dir.Path()))
+        if (name.rfind("loader.", 0) == 0)
+        {
+            const Bytes log = ReadBytes(dir / name);
+            loaded.append(log.begin(), log.end());
+            std::remove((dir / name).c_str());
+        }
+    return loaded;
+}
+
+TEST_P(WithoutToolkitPartTest, JpegAndPngStillConvertAndTheRestSaysWhy)
+{
+    TempDir dir;
+    const std::string program = dir / "program/lumbrake";
+    ASSERT_EQ(mkdir((dir / "program").c_str(), 0755), 0);
+    WriteBytes(program, ReadBytes(LumbrakeExecutable()));
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    if (std::string(GetParam()) == "broken")
+        WriteBytes(dir / (std::string("program/") + TOOLKIT_PART), {'n', 'o', 't', ' ', 'E', 'L', 'F'});
+
+    const std::pair<const char*, Bytes> pictures[] = {{"photo.jpg", MakeJpeg({300, 200})},
+                                                      {"scan.png", Saved(wxBITMAP_TYPE_PNG, 300, 200)}};
+    for (const auto& [name, bytes] : pictures)
+    {
+        SCOPED_TRACE(name);
+        WriteBytes(dir / name, bytes);
+        RunOptions options = NoDisplay(dir.Path());
+        options.environment["LD_DEBUG"] = "files";
+        options.environment["LD_DEBUG_OUTPUT"] = dir / "loader";
+        ExpectBatchEnding(RunProgram(program, {name}, options), dir, "");
+        const std::string stem(name, std::strchr(name, '.'));
+        EXPECT_EQ(ReadBytes(dir / (stem + ".mug")), ExpectedPortrait(DecodeWithToolkit(bytes)));
+        const std::string loaded = LoadedLibraries(dir);
+        EXPECT_NE(loaded.find("libjpeg"), std::string::npos) << "the loader logged nothing";
+        for (const char* gui : {"libwx_", "libgtk", "libgdk", "libX11", "libcairo", "libpango", TOOLKIT_PART})
+            EXPECT_EQ(loaded.find(gui), std::string::npos) << gui << " was loaded";
+    }
+
+    // A BMP needs the toolkit's readers.
+    WriteBytes(dir / "drawing.bmp", Saved(wxBITMAP_TYPE_BMP));
+    const RunResult bmp = RunProgram(program, {"drawing.bmp"}, NoDisplay(dir.Path()));
+    EXPECT_EQ(bmp.exitStatus, STARTUP_FAILURE_STATUS);
+    EXPECT_EQ(bmp.err, "");
+    const std::string log = ErrorLog(dir);
+    EXPECT_EQ(log.rfind(NO_TOOLKIT_PART, 0), 0u) << log;
+    EXPECT_NE(log.find(TOOLKIT_PART), std::string::npos) << log;
+    EXPECT_EQ(log.find('\n'), std::string::npos) << "error texts have no line breaks";
+    EXPECT_FALSE(FileExists(dir / "drawing.mug"));
+
+    // So does a window; nothing is there to show the error in.
+    const RunResult window = RunProgram(program, {}, NoDisplay(dir.Path()));
+    EXPECT_EQ(window.exitStatus, STARTUP_FAILURE_STATUS);
+    EXPECT_EQ(window.err.rfind(std::string("lumbrake: ") + NO_TOOLKIT_PART, 0), 0u) << window.err;
+    EXPECT_NE(window.err.find(TOOLKIT_PART), std::string::npos) << window.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolkitPart, WithoutToolkitPartTest, testing::Values("missing", "broken"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(BatchRun, TwoArgumentsAreNotABatchRun)
 {

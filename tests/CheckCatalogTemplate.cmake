@@ -3,7 +3,7 @@
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp)
 list(SORT sources)
 execute_process(
-  COMMAND xgettext -k_ --from-code=UTF-8 --add-comments=TRANSLATORS: --package-name=Lumbrake
+  COMMAND xgettext -k_ -kN_ --from-code=UTF-8 --add-comments=TRANSLATORS: --package-name=Lumbrake
           -o ${WORK_DIR}/fresh.pot ${sources}
   WORKING_DIRECTORY ${SOURCE_DIR}
   RESULT_VARIABLE extracted)

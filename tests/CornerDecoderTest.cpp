@@ -1,6 +1,7 @@
-// Decoding only the corner gives the very portrait the toolkit's full load
-// gives, byte for byte, for every layout it takes on; the rest it leaves to
-// the toolkit.
+// Decoding only the corner and writing it with libjpeg, as a batch run
+// does without the toolkit, gives the very portrait the toolkit's full load
+// and its JPEG writer give, byte for byte, for every layout it takes on;
+// the rest it leaves to the toolkit.
 #include "formats/CornerDecoder.h"
 #include "formats/PortraitFile.h"
 
@@ -20,23 +21,22 @@ struct Picture
     CornerResult expected;
 };
 
-// The portrait file each path writes for the picture.
+// The portrait file each path makes of the picture: the corner through
+// the program's own writer, the whole picture through the toolkit's.
 void ExpectSamePortraitBothWays(const Picture& picture)
 {
     SCOPED_TRACE(picture.name);
     TempDir dir;
     WriteBytes(dir / "picture", picture.bytes);
-    wxImage corner;
+    RgbPixels corner;
     ASSERT_EQ(DecodePictureCorner(dir / "picture", BOX_WIDTH, BOX_HEIGHT, corner), picture.expected);
     if (picture.expected != CornerResult::DECODED)
         return;
     const wxImage whole = DecodeWithToolkit(picture.bytes);
     ASSERT_TRUE(whole.IsOk());
-    EXPECT_EQ(corner.GetWidth(), std::min(whole.GetWidth(), BOX_WIDTH));
-    EXPECT_EQ(corner.GetHeight(), std::min(whole.GetHeight(), BOX_HEIGHT));
-    ASSERT_EQ(WritePortraitFile(corner, 0, 0, dir / "corner.mug"), PortraitWriteResult::OK);
-    ASSERT_EQ(WritePortraitFile(whole, 0, 0, dir / "whole.mug"), PortraitWriteResult::OK);
-    EXPECT_EQ(ReadBytes(dir / "corner.mug"), ReadBytes(dir / "whole.mug"));
+    EXPECT_EQ(corner.width, std::min(whole.GetWidth(), BOX_WIDTH));
+    EXPECT_EQ(corner.height, std::min(whole.GetHeight(), BOX_HEIGHT));
+    EXPECT_EQ(EncodePortrait(corner.View(), 0, 0), ExpectedPortrait(whole));
 }
 
 TEST(CornerDecoder, JpegCornersMatchTheToolkitInEveryLayout)
@@ -140,7 +140,7 @@ TEST(CornerDecoder, OtherFormatsAndBrokenCornersAreNotDecodedHere)
     for (const Picture& picture : pictures)
         ExpectSamePortraitBothWays(picture);
 
-    wxImage corner;
+    RgbPixels corner;
     EXPECT_EQ(DecodePictureCorner("/nonexistent/picture.png", BOX_WIDTH, BOX_HEIGHT, corner),
               CornerResult::NOT_HANDLED);
 }

@@ -274,11 +274,17 @@ TEST_F(InteractiveRunTest, WithoutSettingsTheGameFolderIsTheProgramsOwn)
 {
     // A copy of the program in a folder of its own, started from elsewhere
     // with no game settings.
-    const std::string name = wxFileName(LumbrakeExecutable()).GetFullName().ToStdString();
-    const std::string program = m_dir / ("program/" + name);
+    const wxFileName executable(LumbrakeExecutable());
+    const std::string program = m_dir / ("program/" + executable.GetFullName().ToStdString());
     ASSERT_EQ(mkdir((m_dir / "program").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((m_dir / "program/users").c_str(), 0755), 0);
-    ASSERT_TRUE(wxCopyFile(LumbrakeExecutable(), program));
+    // With the library it loads from beside itself, where the build has one.
+    for (const wxString& file : {executable.GetFullName(), wxString("liblumbrake-toolkit.so")})
+    {
+        const wxString from = executable.GetPathWithSep() + file;
+        if (wxFileExists(from))
+            ASSERT_TRUE(wxCopyFile(from, m_dir / ("program/" + file.ToStdString())));
+    }
     chmod(program.c_str(), 0755);
     WriteBytes(m_dir / "program/users/solo.usr", {'u'});
     RemoveSettings();

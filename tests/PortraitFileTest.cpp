@@ -44,7 +44,7 @@ TEST_P(CropTest, CopiesTheAreaUnderTheBoxAndBlackBeyondThePicture)
 {
     const CropCase& c = GetParam();
     const wxImage source = MakeGradient(c.width, c.height);
-    const wxImage crop = CropPortrait(source, c.x, c.y);
+    const wxImage crop = ImageOf(CropPortrait(ViewOf(source), c.x, c.y));
     ASSERT_EQ(crop.GetWidth(), 48);
     ASSERT_EQ(crop.GetHeight(), 56);
     const wxImage expected = ExpectedCorner(source, c.x, c.y);
@@ -80,7 +80,7 @@ TEST(WritePortraitFile, WritesTagThenBaselineJpegWithLibraryDefaults)
     TempDir dir;
     const std::string path = dir / "player01.mug";
     const wxImage source = MakeGradient(100, 80);
-    ASSERT_EQ(WritePortraitFile(source, 10, 5, path), PortraitWriteResult::OK);
+    ASSERT_EQ(WritePortraitFile(ViewOf(source), 10, 5, path), PortraitWriteResult::OK);
 
     const Bytes file = ReadBytes(path);
     ASSERT_GT(file.size(), 8u);
@@ -117,7 +117,7 @@ TEST(WritePortraitFile, ReplacesAnOlderLongerFileCompletely)
     const std::string path = dir / "player01.mug";
     WriteBytes(path, Bytes(100000, 0x5A));
     const wxImage source = MakeGradient(60, 60);
-    ASSERT_EQ(WritePortraitFile(source, 0, 0, path), PortraitWriteResult::OK);
+    ASSERT_EQ(WritePortraitFile(ViewOf(source), 0, 0, path), PortraitWriteResult::OK);
     EXPECT_EQ(ReadBytes(path), ExpectedPortrait(source));
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"player01.mug"});
 }
@@ -127,7 +127,7 @@ TEST(WritePortraitFile, NewFileGetsTheUsualPermissions)
     TempDir dir;
     const std::string path = dir / "player01.mug";
     const mode_t mask = umask(022);
-    ASSERT_EQ(WritePortraitFile(MakeGradient(48, 56), 0, 0, path), PortraitWriteResult::OK);
+    ASSERT_EQ(WritePortraitFile(ViewOf(MakeGradient(48, 56)), 0, 0, path), PortraitWriteResult::OK);
     umask(mask);
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -139,7 +139,7 @@ TEST(WritePortraitFile, NameAtTheLengthLimitIsWritten)
     TempDir dir;
     // 250 bytes: a temporary name made by adding to it would pass the limit.
     const std::string name = std::string(246, 'a') + ".mug";
-    ASSERT_EQ(WritePortraitFile(MakeGradient(48, 56), 0, 0, dir / name), PortraitWriteResult::OK);
+    ASSERT_EQ(WritePortraitFile(ViewOf(MakeGradient(48, 56)), 0, 0, dir / name), PortraitWriteResult::OK);
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{name});
 }
 
@@ -202,7 +202,7 @@ TEST_P(ReplacedFileTest, KeepsWhatTheUserSetOnTheFile)
 
     const mode_t mask = umask(022);
     const wxImage source = MakeGradient(48, 56);
-    const PortraitWriteResult result = WritePortraitFile(source, 0, 0, dir / "p.mug");
+    const PortraitWriteResult result = WritePortraitFile(ViewOf(source), 0, 0, dir / "p.mug");
     umask(mask);
     ASSERT_EQ(result, PortraitWriteResult::OK);
 
@@ -247,7 +247,7 @@ TEST_P(UnopenableTargetTest, ReportsOpenFailureAndLeavesNothingBehind)
     ASSERT_EQ(mkdir((dir / "a-folder").c_str(), 0755), 0);
     const auto before = ListFolder(dir.Path());
 
-    EXPECT_EQ(WritePortraitFile(MakeGradient(48, 56), 0, 0, dir / GetParam().target),
+    EXPECT_EQ(WritePortraitFile(ViewOf(MakeGradient(48, 56)), 0, 0, dir / GetParam().target),
               PortraitWriteResult::OPEN_FAILED);
     EXPECT_EQ(ListFolder(dir.Path()), before);
     EXPECT_EQ(ReadBytes(dir / "plain-file"), (Bytes{1, 2, 3}));

@@ -138,7 +138,7 @@ TEST(ResourceBounds, JpegClaimingHugeProgressiveFrameCostsLittle)
     WriteBytes(dir / "huge.jpg", huge);
 
     const auto decode = [&](const char* name, CornerResult expected) {
-        wxImage corner;
+        RgbPixels corner;
         if (DecodePictureCorner(dir / name, 48, 56, corner) != expected)
             _exit(2);
     };
@@ -157,8 +157,8 @@ TEST(ResourceBounds, FilesClaimingGigabytesCostLittle)
     const std::string small = dir / "small.png";
     WriteBytes(small, MakePng({PNG_COLOR_TYPE_RGB, 8, false, 60, 70}));
     const auto corner = [](const std::string& path, CornerResult expected) {
-        wxImage image;
-        if (DecodePictureCorner(path, 48, 56, image) != expected)
+        RgbPixels corner;
+        if (DecodePictureCorner(path, 48, 56, corner) != expected)
             _exit(2);
     };
     const auto whole = [](const std::string& path, bool expected) {

@@ -1,5 +1,8 @@
 #include "app/BatchConversion.h"
 
+#include "app/BatchOutputPath.h"
+#include "app/BatchRun.h"
+#include "app/ErrorTexts.h"
 #include "app/PortraitApp.h"
 #include "app/WritePortrait.h"
 #include "formats/CornerDecoder.h"
@@ -10,35 +13,9 @@
 #include <wx/log.h>
 #include <wx/wfstream.h>
 
-#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <memory>
-
-std::string BatchOutputPath(const std::string& input, const PathRules& rules)
-{
-    // Only the host's own separators split the path: on Linux a backslash is
-    // an ordinary character of a file name.
-    const size_t cut = input.find_last_of(rules.separators);
-    const bool drive = rules.drives && input.size() >= 2 && std::isalpha(static_cast<unsigned char>(input[0])) &&
-                       input[1] == ':';
-    std::string dir = ".";
-    std::string name = input;
-    if (cut != std::string::npos)
-    {
-        // A picture in the root keeps the root as its folder.
-        dir = input.substr(0, cut == 0 ? 1 : cut);
-        name = input.substr(cut + 1);
-    }
-    else if (drive)
-    {
-        dir = input.substr(0, 2) + ".";
-        name = input.substr(2);
-    }
-
-    const size_t dot = name.rfind('.');
-    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-    return dir + "/" + base + ".mug";
-}
 
 namespace
 {
@@ -64,9 +41,12 @@ bool ReadBatchPicture(FILE* file, wxImage& image)
         return false;
     // Only the corner is needed: JPEG and PNG pictures are decoded no
     // further than that, whatever their size.
-    switch (DecodePictureCorner(owned.get(), BOX_WIDTH, BOX_HEIGHT, image))
+    RgbPixels corner;
+    switch (DecodePictureCorner(owned.get(), BOX_WIDTH, BOX_HEIGHT, corner))
     {
     case CornerResult::DECODED:
+        image.Create(corner.width, corner.height, false);
+        std::memcpy(image.GetData(), corner.data.data(), corner.data.size());
         return true;
     case CornerResult::FAILED:
         return false;
@@ -84,15 +64,12 @@ void PortraitApp::RunBatchConversion(const std::string& input)
     wxLog::DontCreateOnDemand();
     wxLog::EnableLogging(false);
     m_batchMode = true;
-    if (!std::freopen("error.log", ERROR_LOG_MODE, stderr))
-    {
-        // Errors of this run are lost; the conversion itself goes on.
-    }
+    OpenErrorLog();
 
     wxImage image;
     if (!ReadBatchPicture(OpenForReading(input), image))
     {
-        ReportError("Couldn't load image");
+        ReportError(LOAD_FAILED_TEXT);
         return;
     }
     WritePortrait(image, 0, 0, BatchOutputPath(input));

@@ -1,5 +1,7 @@
 #include "app/PortraitApp.h"
 
+#include "app/BatchRun.h"
+
 #include "host/Files.h"
 #include "host/Host.h"
 #include "formats/CheckedBmpHandler.h"
@@ -30,11 +32,6 @@ namespace
 std::vector<std::string> g_commandLine;
 
 } // namespace
-
-bool IsBatchCommandLine(int argc)
-{
-    return argc == 2;
-}
 
 void KeepCommandLine(int argc, char** argv)
 {
@@ -102,7 +99,7 @@ void PortraitApp::ReportError(const wxString& message)
 {
     if (m_batchMode)
     {
-        std::fputs(message.mb_str(), stderr);
+        ReportBatchError(message.mb_str());
         ExitMainLoop();
         return;
     }

@@ -47,9 +47,6 @@ wxDECLARE_APP(PortraitApp);
 // names it so that the linker keeps the application object.
 wxAppConsole* wxCreateApp();
 
-// Exactly one argument after the program's path asks for a batch run.
-bool IsBatchCommandLine(int argc);
-
 // The command line exactly as the system passed it to main, program path
 // first; kept before the toolkit converts it to text.
 void KeepCommandLine(int argc, char** argv);

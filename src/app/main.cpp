@@ -1,20 +1,32 @@
-#include "app/PortraitApp.h"
+#include "app/BatchRun.h"
+#include "host/Files.h"
+#include "host/ToolkitPart.h"
 
-#include <wx/log.h>
+#include <cstdio>
+#include <string>
+#include <vector>
 
-#include <clocale>
-
+// Starts without the window toolkit: a batch run of a JPEG or PNG picture
+// is done before the toolkit's libraries would even be loaded. Everything
+// else goes on to the toolkit's part.
 int main(int argc, char** argv)
 {
-    wxDISABLE_DEBUG_SUPPORT();
-    // Texts the window shows are converted with the user's character set.
-    std::setlocale(LC_CTYPE, "");
-    // The mode and the batch picture come from the arguments as the system
-    // gave them: the toolkit's conversion to text depends on the locale and
-    // drops a name it cannot convert, and its warning about that would land
-    // on the terminal. Logging is on again once the application starts.
-    KeepCommandLine(argc, argv);
-    wxLog::EnableLogging(false);
-    wxApp::SetInitializerFunction(wxCreateApp);
-    return wxEntry(argc, argv);
+    const std::vector<std::string> arguments = CommandLineNames(argc, argv);
+    const bool batch = IsBatchCommandLine(int(arguments.size()));
+    if (batch)
+    {
+        OpenErrorLog();
+        if (ConvertPictureCorner(arguments[1]) == CornerConversion::DONE)
+            return STARTUP_FAILURE_STATUS;
+    }
+
+    std::string why;
+    if (const ToolkitMainFunction toolkitMain = FindToolkitPart(why))
+        return toolkitMain(argc, argv);
+    const std::string message = "Couldn't load the program's window and picture readers: " + why;
+    if (batch)
+        ReportBatchError(message.c_str());
+    else
+        std::fprintf(stderr, "lumbrake: %s\n", message.c_str());
+    return STARTUP_FAILURE_STATUS;
 }

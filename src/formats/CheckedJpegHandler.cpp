@@ -1,5 +1,6 @@
 #include "formats/CheckedJpegHandler.h"
 
+#include "formats/JpegErrors.h"
 #include "formats/PictureClaim.h"
 #include "formats/StreamCheck.h"
 
@@ -55,31 +56,14 @@ void EndSource(j_decompress_ptr)
 {
 }
 
-struct HeaderErrors
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf failure;
-};
-
-void OnHeaderError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<HeaderErrors*>(info->err)->failure, 1);
-}
-
-void IgnoreHeaderMessage(j_common_ptr)
-{
-}
-
 // Whether the frame header claims a size the file can hold; a header
 // libjpeg cannot read is left to the reader to refuse.
 bool HasPlausibleSize(wxInputStream& stream)
 {
     jpeg_decompress_struct info;
-    HeaderErrors errors;
+    JpegErrors errors;
     StreamSource source;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = OnHeaderError;
-    errors.manager.output_message = IgnoreHeaderMessage;
+    info.err = errors.Install();
     const wxFileOffset length = stream.GetLength();
     const wxFileOffset start = stream.TellI();
     if (setjmp(errors.failure))

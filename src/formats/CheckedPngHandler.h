@@ -9,13 +9,10 @@
 #ifndef LUMBRAKE_FORMATS_CHECKEDPNGHANDLER_H
 #define LUMBRAKE_FORMATS_CHECKEDPNGHANDLER_H
 
+#include "formats/CornerDecoder.h"
+
 #include <wx/imagpng.h>
 #include <wx/stream.h>
-
-// libpng's own limit on a chunk it keeps in memory: the corner decoder sets
-// it, and the check below uses it where the length of the input is not
-// known.
-const unsigned long MAX_PNG_CHUNK_BYTES = 8000000;
 
 // Walks the chunk headers from the stream's position (the signature);
 // false when a chunk claims more than the rest of the stream holds, or the

@@ -1,6 +1,7 @@
 #include "formats/CornerDecoder.h"
 
-#include "formats/CheckedPngHandler.h"
+#include "formats/JpegErrors.h"
+
 #include "host/Files.h"
 
 #include <algorithm>
@@ -29,35 +30,17 @@ const JDIMENSION MIN_JPEG_CROP_WIDTH = 64;
 // photo). A header claiming far more fails instead of taking gigabytes.
 const long MAX_JPEG_DECODER_BYTES = 512L * 1024 * 1024;
 
-struct JpegErrors
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf failure;
-};
-
-void OnJpegError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->failure, 1);
-}
-
-// Warnings about damaged data would otherwise be printed on standard error.
-void IgnoreJpegMessage(j_common_ptr)
-{
-}
-
-CornerResult DecodeJpegCorner(FILE* file, int width, int height, wxImage& corner)
+CornerResult DecodeJpegCorner(FILE* file, int width, int height, RgbPixels& corner)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = OnJpegError;
-    errors.manager.output_message = IgnoreJpegMessage;
+    info.err = errors.Install();
     // Declared before the jump target, so that a failure still frees it.
     std::vector<JSAMPLE> row;
     if (setjmp(errors.failure))
     {
         jpeg_destroy_decompress(&info);
-        corner.Destroy(); // no half-decoded corner
+        corner = RgbPixels(); // no half-decoded corner
         return CornerResult::FAILED;
     }
     jpeg_create_decompress(&info);
@@ -81,9 +64,9 @@ CornerResult DecodeJpegCorner(FILE* file, int width, int height, wxImage& corner
 
     const int cornerWidth = std::min<int>(width, info.output_width);
     const int cornerHeight = std::min<int>(height, info.output_height);
-    corner.Create(cornerWidth, cornerHeight, false);
+    corner = {cornerWidth, cornerHeight, std::vector<unsigned char>(size_t(cornerWidth) * cornerHeight * 3)};
     row.resize(size_t(info.output_width) * info.output_components);
-    unsigned char* out = corner.GetData();
+    unsigned char* out = corner.data.data();
     while (int(info.output_scanline) < cornerHeight)
     {
         JSAMPROW rows[1] = {row.data()};
@@ -127,7 +110,7 @@ void LimitPngReader(png_structp png)
                                 int(sizeof UNUSED_PNG_CHUNKS / 5));
 }
 
-CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
+CornerResult DecodePngCorner(FILE* file, int width, int height, RgbPixels& corner)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, IgnorePngWarning);
     if (!png)
@@ -137,7 +120,7 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
     if (!info || setjmp(png_jmpbuf(png)))
     {
         png_destroy_read_struct(&png, &info, nullptr);
-        corner.Destroy(); // no half-decoded corner
+        corner = RgbPixels(); // no half-decoded corner
         return CornerResult::FAILED;
     }
     png_init_io(png, file);
@@ -164,11 +147,11 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
     const int cornerWidth = std::min<png_uint_32>(width, png_get_image_width(png, info));
     const int cornerHeight = std::min<png_uint_32>(height, png_get_image_height(png, info));
     row.resize(png_get_rowbytes(png, info));
-    corner.Create(cornerWidth, cornerHeight, false);
+    corner = {cornerWidth, cornerHeight, std::vector<unsigned char>(size_t(cornerWidth) * cornerHeight * 3)};
     for (int y = 0; y < cornerHeight; ++y)
     {
         png_read_row(png, row.data(), nullptr);
-        unsigned char* out = corner.GetData() + size_t(y) * cornerWidth * 3;
+        unsigned char* out = corner.data.data() + size_t(y) * cornerWidth * 3;
         for (int x = 0; x < cornerWidth; ++x)
             std::memcpy(out + 3 * x, row.data() + channels * x, 3);
     }
@@ -178,7 +161,7 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, wxImage& corner)
 
 } // namespace
 
-CornerResult DecodePictureCorner(const std::string& path, int width, int height, wxImage& corner)
+CornerResult DecodePictureCorner(const std::string& path, int width, int height, RgbPixels& corner)
 {
     FilePtr file(OpenForReading(path));
     if (!file)
@@ -186,7 +169,7 @@ CornerResult DecodePictureCorner(const std::string& path, int width, int height,
     return DecodePictureCorner(file.get(), width, height, corner);
 }
 
-CornerResult DecodePictureCorner(FILE* file, int width, int height, wxImage& corner)
+CornerResult DecodePictureCorner(FILE* file, int width, int height, RgbPixels& corner)
 {
     unsigned char magic[8] = {};
     const size_t got = std::fread(magic, 1, sizeof magic, file);

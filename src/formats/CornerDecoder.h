@@ -2,15 +2,19 @@
 // first rows of a JPEG or a non-interlaced PNG, and no more. The
 // pixels are exactly those the toolkit's loader would put there; everything
 // the toolkit would load differently, or that this code does not handle,
-// is left to the toolkit.
+// is left to the toolkit. Needs only libjpeg and libpng.
 #ifndef LUMBRAKE_FORMATS_CORNERDECODER_H
 #define LUMBRAKE_FORMATS_CORNERDECODER_H
 
-#include <wx/image.h>
-#include <wx/string.h>
+#include "formats/RgbPixels.h"
 
 #include <cstdio>
 #include <string>
+
+// libpng's own limit on a chunk it keeps in memory: the corner decoder sets
+// it, and the toolkit reader's check uses it where the length of the input
+// is not known.
+const unsigned long MAX_PNG_CHUNK_BYTES = 8000000;
 
 enum class CornerResult
 {
@@ -23,9 +27,9 @@ enum class CornerResult
 // smaller picture) into corner. The format is recognised by content, the
 // way the toolkit's handlers would be asked: BMP first, then PNG, then JPEG.
 // path is a name as host/Files.h describes it.
-CornerResult DecodePictureCorner(const std::string& path, int width, int height, wxImage& corner);
+CornerResult DecodePictureCorner(const std::string& path, int width, int height, RgbPixels& corner);
 
 // The same, from an open file read from its start.
-CornerResult DecodePictureCorner(FILE* file, int width, int height, wxImage& corner);
+CornerResult DecodePictureCorner(FILE* file, int width, int height, RgbPixels& corner);
 
 #endif

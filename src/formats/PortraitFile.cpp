@@ -1,32 +1,25 @@
 #include "formats/PortraitFile.h"
 
+#include "formats/JpegErrors.h"
 #include "host/Files.h"
 
-#include <wx/mstream.h>
-
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
-wxImage CropPortrait(const wxImage& source, int x, int y)
+RgbPixels CropPortrait(RgbView source, int x, int y)
 {
-    wxImage crop(BOX_WIDTH, BOX_HEIGHT, true);
-    if (!source.IsOk())
+    RgbPixels crop{BOX_WIDTH, BOX_HEIGHT, std::vector<unsigned char>(size_t(BOX_WIDTH) * BOX_HEIGHT * 3)};
+    const int columns = std::min(BOX_WIDTH, source.width - x);
+    const int rows = std::min(BOX_HEIGHT, source.height - y);
+    if (!source.data || x < 0 || y < 0 || columns <= 0 || rows <= 0)
         return crop;
 
-    const int columns = std::min(BOX_WIDTH, source.GetWidth() - x);
-    const int rows = std::min(BOX_HEIGHT, source.GetHeight() - y);
-    if (x < 0 || y < 0 || columns <= 0 || rows <= 0)
-        return crop;
-
-    const unsigned char* from = source.GetData();
-    unsigned char* to = crop.GetData();
-    const size_t sourceStride = size_t(source.GetWidth()) * 3;
+    const size_t sourceStride = size_t(source.width) * 3;
     for (int r = 0; r < rows; ++r)
     {
-        std::memcpy(to + size_t(r) * BOX_WIDTH * 3,
-                    from + size_t(y + r) * sourceStride + size_t(x) * 3,
-                    size_t(columns) * 3);
+        std::memcpy(crop.data.data() + size_t(r) * BOX_WIDTH * 3,
+                    source.data + size_t(y + r) * sourceStride + size_t(x) * 3, size_t(columns) * 3);
     }
     return crop;
 }
@@ -34,26 +27,67 @@ wxImage CropPortrait(const wxImage& source, int x, int y)
 namespace
 {
 
-// Encoded in memory first: the toolkit's encoder reports success even when
-// its output stream fell short, so only a write of known bytes can be checked.
-bool EncodePortrait(const wxImage& crop, std::vector<unsigned char>& file)
+// The compressor and the memory its output goes to, freed together
+// whichever way the encoding ends. Destroying a compressor that was never
+// created (all zero) does nothing.
+struct JpegEncoder
 {
-    wxMemoryOutputStream jpeg;
-    if (!crop.SaveFile(jpeg, wxBITMAP_TYPE_JPEG))
+    jpeg_compress_struct info{};
+    JpegErrors errors;
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+
+    ~JpegEncoder()
+    {
+        jpeg_destroy_compress(&info);
+        std::free(output);
+    }
+};
+
+// The toolkit's JPEG handler, for a picture without options: the library's
+// defaults, no quality or resolution of its own, one row at a time.
+// Encoded in memory, so that the write of known bytes can be checked.
+bool EncodeJpeg(const RgbPixels& crop, std::vector<unsigned char>& jpeg)
+{
+    JpegEncoder encoder;
+    jpeg_compress_struct& info = encoder.info;
+    info.err = encoder.errors.Install();
+    if (setjmp(encoder.errors.failure))
         return false;
-    const wxStreamBuffer* buffer = jpeg.GetOutputStreamBuffer();
-    const unsigned char* start = static_cast<const unsigned char*>(buffer->GetBufferStart());
-    file.assign(PORTRAIT_TAG, PORTRAIT_TAG + sizeof PORTRAIT_TAG);
-    file.insert(file.end(), start, start + jpeg.GetLength());
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &encoder.output, &encoder.outputSize);
+    info.image_width = JDIMENSION(crop.width);
+    info.image_height = JDIMENSION(crop.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row[1] = {const_cast<JSAMPLE*>(crop.data.data() + size_t(info.next_scanline) * crop.width * 3)};
+        jpeg_write_scanlines(&info, row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg.assign(encoder.output, encoder.output + encoder.outputSize);
     return true;
 }
 
 } // namespace
 
-PortraitWriteResult WritePortraitFile(const wxImage& source, int x, int y, const std::string& path)
+std::vector<unsigned char> EncodePortrait(RgbView source, int x, int y)
 {
-    std::vector<unsigned char> file;
-    if (!EncodePortrait(CropPortrait(source, x, y), file))
+    std::vector<unsigned char> jpeg;
+    if (!EncodeJpeg(CropPortrait(source, x, y), jpeg))
+        return {};
+    std::vector<unsigned char> file(PORTRAIT_TAG, PORTRAIT_TAG + sizeof PORTRAIT_TAG);
+    file.insert(file.end(), jpeg.begin(), jpeg.end());
+    return file;
+}
+
+PortraitWriteResult WritePortraitFile(RgbView source, int x, int y, const std::string& path)
+{
+    const std::vector<unsigned char> file = EncodePortrait(source, x, y);
+    if (file.empty())
         return PortraitWriteResult::WRITE_FAILED;
     switch (ReplaceFileContent(path, file.data(), file.size()))
     {

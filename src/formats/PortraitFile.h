@@ -8,13 +8,16 @@
 //   };
 //
 // Nothing follows the JPEG stream: no length field, no checksum.
+//
+// Written with libjpeg alone, exactly as the toolkit's JPEG handler writes a
+// picture without options, so that a batch run needs no toolkit.
 #ifndef LUMBRAKE_FORMATS_PORTRAITFILE_H
 #define LUMBRAKE_FORMATS_PORTRAITFILE_H
 
-#include <wx/image.h>
-#include <wx/string.h>
+#include "formats/RgbPixels.h"
 
 #include <string>
+#include <vector>
 
 const int BOX_WIDTH = 48;
 const int BOX_HEIGHT = 56;
@@ -30,13 +33,17 @@ enum class PortraitWriteResult
 
 // The BOX_WIDTH x BOX_HEIGHT area of source whose top-left corner is (x, y);
 // whatever lies beyond source's right or bottom edge is black.
-wxImage CropPortrait(const wxImage& source, int x, int y);
+RgbPixels CropPortrait(RgbView source, int x, int y);
+
+// The whole portrait file for the crop at (x, y): the tag, then the JPEG
+// stream. Empty if the encoder failed.
+std::vector<unsigned char> EncodePortrait(RgbView source, int x, int y);
 
 // Encodes the crop at (x, y) as a portrait file at path (a name as
 // host/Files.h describes it). An existing file is replaced only once the new one
 // has been written completely, so a failure never leaves a damaged or
 // truncated portrait behind; its permission bits are kept, and a symbolic
 // link is written through to its target.
-PortraitWriteResult WritePortraitFile(const wxImage& source, int x, int y, const std::string& path);
+PortraitWriteResult WritePortraitFile(RgbView source, int x, int y, const std::string& path);
 
 #endif

@@ -1,17 +1,19 @@
 // Files as the host names and keeps them. The program holds a file's name
 // as the bytes that name it exactly: the file system's own bytes on Linux,
 // where a name need not be text in any character set, and UTF-8 on Windows,
-// whose names are UTF-16. FilesPosix.cpp and FilesMsw.cpp implement these.
+// whose names are UTF-16. FilesPosix.cpp and FilesMsw.cpp implement these,
+// without the window toolkit; ToolkitFileNamePosix.cpp and
+// ToolkitFileNameMsw.cpp the conversion from the toolkit's text.
 #ifndef LUMBRAKE_HOST_FILES_H
 #define LUMBRAKE_HOST_FILES_H
-
-#include <wx/string.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+class wxString;
 
 // The command line's arguments, program path first, exactly as the user
 // gave them, before anything converts them with the locale.

@@ -20,6 +20,17 @@ std::wstring Wide(const std::string& utf8)
     return wide;
 }
 
+std::string Utf8(const wchar_t* wide)
+{
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 1)
+        return std::string();
+    std::string utf8(size_t(bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, &utf8[0], bytes, nullptr, nullptr);
+    utf8.resize(size_t(bytes) - 1); // the terminating NUL
+    return utf8;
+}
+
 // The full path in the system's own spelling: some of its file functions
 // (ReplaceFileW under Wine among them) take a "/" for part of a name.
 std::wstring FullPath(const std::wstring& path)
@@ -94,14 +105,9 @@ std::vector<std::string> CommandLineNames(int, char**)
     int count = 0;
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     for (int i = 0; arguments && i < count; ++i)
-        names.push_back(wxString(arguments[i]).utf8_string());
+        names.push_back(Utf8(arguments[i]));
     ::LocalFree(arguments);
     return names;
-}
-
-std::string FileName(const wxString& path)
-{
-    return path.utf8_string();
 }
 
 FILE* OpenForReading(const std::string& name)

@@ -105,13 +105,6 @@ std::vector<std::string> CommandLineNames(int argc, char** argv)
     return std::vector<std::string>(argv, argv + argc);
 }
 
-std::string FileName(const wxString& path)
-{
-    // Converted as the toolkit converts the names it opens.
-    const wxScopedCharBuffer bytes = path.fn_str();
-    return bytes ? std::string(bytes.data(), bytes.length()) : std::string();
-}
-
 FILE* OpenForReading(const std::string& name)
 {
     return std::fopen(name.c_str(), "rb");

@@ -6,6 +6,7 @@
 #include "host/WineRegistry.h"
 #include "formats/CheckedPngHandler.h"
 #include "formats/CornerDecoder.h"
+#include "formats/JpegErrors.h"
 #include "formats/PortraitFile.h"
 #include "formats/SpriteImageHandler.h"
 
@@ -26,12 +27,6 @@
 namespace
 {
 
-struct JpegHeaderErrors
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf failure;
-};
-
 // The number of pixels the picture's header claims, 0 when it has none that
 // can be read. Keeps the toolkit's full load, the check's reference, from
 // spending seconds on a made-up size.
@@ -45,12 +40,8 @@ unsigned long long ClaimedPixels(const uint8_t* data, size_t size)
         return be32(16) * be32(20);
     }
     jpeg_decompress_struct info;
-    JpegHeaderErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = [](j_common_ptr common) {
-        std::longjmp(reinterpret_cast<JpegHeaderErrors*>(common->err)->failure, 1);
-    };
-    errors.manager.output_message = [](j_common_ptr) {};
+    JpegErrors errors;
+    info.err = errors.Install();
     if (setjmp(errors.failure))
     {
         jpeg_destroy_decompress(&info);
@@ -88,9 +79,8 @@ std::string CheckSpriteReader(const uint8_t* data, size_t size)
     if (static_cast<unsigned long>(image.GetWidth()) * static_cast<unsigned long>(image.GetHeight()) >
         MAX_SPRITE_PIXELS)
         return "a frame larger than the limit was loaded";
-    const wxImage corner = CropPortrait(image, 0, 0);
-    if (!corner.IsOk() || corner.GetWidth() != BOX_WIDTH || corner.GetHeight() != BOX_HEIGHT)
-        return "the corner of a loaded sprite is not a portrait";
+    // Cropped as a capture would, for the sanitizers to watch every read.
+    CropPortrait(RgbView{image.GetData(), image.GetWidth(), image.GetHeight()}, 0, 0);
     return "";
 }
 
@@ -130,13 +120,13 @@ std::string CheckCornerDecoder(const uint8_t* data, size_t size)
     FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!file)
         return "";
-    wxImage corner;
+    RgbPixels corner;
     const CornerResult result = DecodePictureCorner(file, BOX_WIDTH, BOX_HEIGHT, corner);
     std::fclose(file);
     if (result != CornerResult::DECODED)
-        return corner.IsOk() ? "a corner came with a refusal" : "";
-    if (!corner.IsOk() || corner.GetWidth() < 1 || corner.GetWidth() > BOX_WIDTH || corner.GetHeight() < 1 ||
-        corner.GetHeight() > BOX_HEIGHT)
+        return corner.data.empty() ? "" : "a corner came with a refusal";
+    if (corner.width < 1 || corner.width > BOX_WIDTH || corner.height < 1 || corner.height > BOX_HEIGHT ||
+        corner.data.size() != size_t(corner.width) * corner.height * 3)
         return "a decoded corner has the wrong size";
 
     if (ClaimedPixels(data, size) > MAX_REFERENCE_PIXELS)
@@ -150,12 +140,11 @@ std::string CheckCornerDecoder(const uint8_t* data, size_t size)
     wxMemoryInputStream stream(data, size);
     if (!whole.LoadFile(stream, wxBITMAP_TYPE_ANY))
         return ""; // damage below the corner: converting it is the point
-    if (corner.GetWidth() != std::min(whole.GetWidth(), BOX_WIDTH) ||
-        corner.GetHeight() != std::min(whole.GetHeight(), BOX_HEIGHT))
+    if (corner.width != std::min(whole.GetWidth(), BOX_WIDTH) || corner.height != std::min(whole.GetHeight(), BOX_HEIGHT))
         return "the corner's size differs from the toolkit's picture";
-    for (int y = 0; y < corner.GetHeight(); ++y)
-        if (std::memcmp(corner.GetData() + size_t(y) * corner.GetWidth() * 3,
-                        whole.GetData() + size_t(y) * whole.GetWidth() * 3, size_t(corner.GetWidth()) * 3) != 0)
+    for (int y = 0; y < corner.height; ++y)
+        if (std::memcmp(corner.data.data() + size_t(y) * corner.width * 3,
+                        whole.GetData() + size_t(y) * whole.GetWidth() * 3, size_t(corner.width) * 3) != 0)
             return "the corner's pixels differ from the toolkit's";
     return "";
 }
@@ -186,8 +175,7 @@ std::string CheckBatchPicture(const uint8_t* data, size_t size)
         return "";
     if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
         return "a picture was read but holds nothing";
-    const wxImage corner = CropPortrait(image, 0, 0);
-    if (!corner.IsOk() || corner.GetWidth() != BOX_WIDTH || corner.GetHeight() != BOX_HEIGHT)
-        return "the corner of a picture is not a portrait";
+    // Cropped as the batch run does, for the sanitizers to watch every read.
+    CropPortrait(RgbView{image.GetData(), image.GetWidth(), image.GetHeight()}, 0, 0);
     return "";
 }

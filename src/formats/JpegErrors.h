@@ -1,0 +1,21 @@
+// libjpeg's error handling as this program wants it everywhere: an error
+// jumps back to the caller's setjmp on failure, and warnings about damaged
+// data are dropped instead of printed on standard error.
+#ifndef LUMBRAKE_FORMATS_JPEGERRORS_H
+#define LUMBRAKE_FORMATS_JPEGERRORS_H
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+struct JpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf failure;
+
+    // For a compress or decompress struct's err field.
+    jpeg_error_mgr* Install();
+};
+
+#endif

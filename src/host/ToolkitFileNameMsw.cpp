@@ -1,0 +1,8 @@
+#include "host/Files.h"
+
+#include <wx/string.h>
+
+std::string FileName(const wxString& path)
+{
+    return path.utf8_string();
+}

@@ -1,0 +1,8 @@
+#include "host/ToolkitPart.h"
+
+#include "app/ToolkitMain.h"
+
+ToolkitMainFunction FindToolkitPart(std::string&)
+{
+    return LumbrakeToolkitMain;
+}
