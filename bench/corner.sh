@@ -3,24 +3,34 @@
 # the same 48 x 56 crop, on the same pictures, in one run:
 #   bash bench/corner.sh            # 6000 x 4000 pictures (a few minutes)
 #   bash bench/corner.sh --small    # 600 x 400, a quick check that it runs
-# Prints the median wall time (hyperfine), the peak memory (/usr/bin/time -v)
-# and the ratios. Measures only; it asserts nothing.
+# Prints the median wall time (hyperfine), the peak memory (/usr/bin/time),
+# the shared libraries each run of ours maps, the time the window takes to
+# show its file selector, and the ratios. The reference for our own changes
+# is the program built in one piece (build-bench-whole/), as Windows has it:
+# everything in one executable, the toolkit's libraries loaded at start.
+# Measures only; it asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 size=6000x4000
 runs=10
+startups=5
 if [ "${1:-}" = "--small" ]; then
   size=600x400
   runs=3
+  startups=3
 fi
 
 bash scripts/deps.sh hyperfine time imagemagick libvips-tools libjpeg-turbo-progs python3
 bash scripts/build.sh >/dev/null
+cmake -S . -B build-bench-whole -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+  -DLUMBRAKE_SEPARATE_TOOLKIT=OFF >/dev/null
+cmake --build build-bench-whole -j "$(nproc)" --target lumbrake >/dev/null
 
 work=build-bench
 rm -rf "$work"
 mkdir -p "$work"
 exe="$PWD/build/lumbrake"
+whole="$PWD/build-bench-whole/lumbrake"
 magick=/usr/bin/convert
 cd "$work"
 
@@ -32,13 +42,15 @@ echo "Making the pictures ($size)..."
 "$magick" source.ppm -interlace PNG big-interlaced.png
 "$magick" source.ppm -crop 48x56+0+0 +repage -quality 90 -sampling-factor 2x2 small.jpg
 "$magick" source.ppm -crop 48x56+0+0 +repage small.png
+"$magick" source.ppm -crop 48x56+0+0 +repage small.bmp
 rm source.ppm
 
 # name|command, for each picture; the batch conversion writes <name>.mug and
 # error.log here.
 commands=()
-for picture in big.jpg big-progressive.jpg big.png big-interlaced.png small.jpg small.png; do
+for picture in big.jpg big-progressive.jpg big.png big-interlaced.png small.jpg small.png small.bmp; do
   commands+=("lumbrake $picture|env -u DISPLAY $exe $picture")
+  commands+=("in one piece $picture|env -u DISPLAY $whole $picture")
   commands+=("vips $picture|vips crop $picture vips-out.jpg 0 0 48 56")
   commands+=("convert $picture|$magick $picture -crop 48x56+0+0 convert-out.jpg")
   case "$picture" in
@@ -58,25 +70,79 @@ for entry in "${commands[@]}"; do
   echo "$name|$median|$peak" >>results.txt
 done
 
+# The shared objects the dynamic loader maps for a run, and their names.
+: >libraries.txt
+for entry in "lumbrake big.jpg|$exe big.jpg" "lumbrake big.png|$exe big.png" \
+             "lumbrake small.bmp|$exe small.bmp" "in one piece big.jpg|$whole big.jpg"; do
+  name="${entry%%|*}"
+  rm -f loader.*
+  # shellcheck disable=SC2086 # the command's words
+  env -u DISPLAY LD_DEBUG=files LD_DEBUG_OUTPUT="$PWD/loader" ${entry#*|} || true
+  count=$(cat loader.* | grep -c 'generating link map' || true)
+  echo "$name|$count" >>libraries.txt
+done
+rm -f loader.*
+
+# From the start to the file selector's window, on a display of its own,
+# with no settings to read.
+startup() {
+  local program="$1" times=() i start pid
+  for ((i = 0; i < startups; i++)); do
+    start=$(date +%s%N)
+    env WINEPREFIX="$PWD/no-prefix" HOME="$PWD" "$program" >/dev/null 2>&1 &
+    pid=$!
+    timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name '^Select a file to capture from$' >/dev/null || true
+    times+=($(( ($(date +%s%N) - start) / 1000 )))
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (startups + 1) / 2 ))p"
+}
+xvfb-run -a -s '-screen 0 1600x1200x24' bash -c "
+  $(declare -f startup)
+  startups=$startups
+  startup '$whole' >/dev/null  # the first start reads everything from disk
+  echo \"window in one piece|\$(startup '$whole')\"
+  echo \"window|\$(startup '$exe')\"" >startup.txt
+
 python3 - <<'PY'
 rows = {}
 for line in open("results.txt"):
     name, median, peak = line.strip().split("|")
-    rows[name] = (float(median), int(peak) / 1024)
+    rows[name] = (float(median) * 1000, int(peak) / 1024)
 
 print(f"\n{'command':34} {'median ms':>10} {'peak MB':>8}")
 for name, (median, peak) in rows.items():
-    print(f"{name:34} {median * 1000:10.1f} {peak:8.1f}")
+    print(f"{name:34} {median:10.1f} {peak:8.1f}")
 
-def ratio(a, b):
-    return rows[a][0] / rows[b][0]
+print("\nShared objects the loader maps (LD_DEBUG=files):")
+for line in open("libraries.txt"):
+    name, count = line.strip().split("|")
+    print(f"  {name:32} {count:>4}")
 
-print("\nRatios of median wall time (lower is better for lumbrake):")
-for picture in ["big.jpg", "big-progressive.jpg", "big.png", "big-interlaced.png"]:
-    small = "small.jpg" if picture.endswith(".jpg") else "small.png"
+startup = dict(line.strip().split("|") for line in open("startup.txt"))
+print("\nStart to file selector, median (ms):")
+for name, micros in startup.items():
+    print(f"  {name:32} {int(micros) / 1000:7.1f}")
+
+def time(name):
+    return rows[name][0]
+
+print("\nRatios of median wall time (targets: /djpeg <= 2, /vips <= 0.2, /convert < 1, peak <= 8 MB):")
+for picture, jpeg in [("big.jpg", "big.jpg"), ("big.png", "big.jpg"), ("small.jpg", "small.jpg"),
+                      ("small.png", "small.jpg")]:
     ours = f"lumbrake {picture}"
-    print(f"{picture:22} ours/vips {ratio(ours, 'vips ' + picture):6.3f}"
-          f"   ours/convert {ratio(ours, 'convert ' + picture):6.3f}"
-          f"   ours/ours-48x56 {ratio(ours, 'lumbrake ' + small):6.3f}"
-          f"   peak-48x56 {rows[ours][1] - rows['lumbrake ' + small][1]:+6.1f} MB")
+    print(f"  {picture:22} /djpeg {jpeg:10} {time(ours) / time('djpeg ' + jpeg):6.2f}"
+          f"   /vips {time(ours) / time('vips ' + picture):6.3f}"
+          f"   /convert {time(ours) / time('convert ' + picture):6.3f}"
+          f"   peak {rows[ours][1]:5.1f} MB"
+          f"   /in one piece {time(ours) / time('in one piece ' + picture):6.3f}")
+print("Without a target (the toolkit reads them whole):")
+for picture in ["big-progressive.jpg", "big-interlaced.png", "small.bmp"]:
+    ours = f"lumbrake {picture}"
+    print(f"  {picture:22} /vips {time(ours) / time('vips ' + picture):6.3f}"
+          f"   /convert {time(ours) / time('convert ' + picture):6.3f}"
+          f"   /in one piece {time(ours) / time('in one piece ' + picture):6.3f}")
+print(f"Window start-up / in one piece (target <= 1.1): "
+      f"{int(startup['window']) / int(startup['window in one piece']):.3f}")
 PY

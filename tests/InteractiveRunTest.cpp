@@ -148,6 +148,26 @@ protected:
         session.Type(selector, path);
     }
 
+    // Presses Return in the selector until it closes. On a busy machine
+    // GTK's selector may not yet have taken in a path typed into it; the
+    // toolkit then complains ("Please choose an existing file.") in a box
+    // titled "Error" over the still open selector, closed here before the
+    // next try. False if the selector stays open.
+    bool ConfirmSelector(DesktopSession& session, const std::string& selector)
+    {
+        const int ATTEMPTS = 3;
+        for (int attempt = 0; attempt < ATTEMPTS; ++attempt)
+        {
+            session.Keys(selector, {"Return"});
+            const std::string complaint = session.WaitUntilGoneOrAnswered(selector, "Error");
+            if (complaint.empty())
+                return session.WaitUntilGone(selector);
+            if (!session.Dismiss(complaint, "Return"))
+                return false;
+        }
+        return false;
+    }
+
     // Picks the picture in the file selector and returns the capture window.
     std::string OpenPicture(DesktopSession& session, const std::string& path,
                             const std::string& selectorTitle = FILE_SELECTOR_TITLE)
@@ -157,8 +177,7 @@ protected:
         if (selector.empty())
             return "";
         TypeInSelector(session, selector, path);
-        session.Keys(selector, {"Return"});
-        EXPECT_TRUE(session.WaitUntilGone(selector)) << "file selector stayed open";
+        EXPECT_TRUE(ConfirmSelector(session, selector)) << "file selector stayed open";
         return session.WaitForNewWindow(APP_TITLE);
     }
 
@@ -319,7 +338,7 @@ TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
     const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
     ASSERT_FALSE(selector.empty());
     TypeInSelector(session, selector, m_dir / "broken.png");
-    session.Keys(selector, {"Return"});
+    ASSERT_TRUE(ConfirmSelector(session, selector)) << "file selector stayed open";
     const std::string errorBox = session.WaitForNewWindow("Error");
     ASSERT_FALSE(errorBox.empty()) << "no error box";
     EXPECT_TRUE(session.Dismiss(errorBox, "Return"));

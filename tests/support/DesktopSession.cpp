@@ -65,6 +65,17 @@ bool DesktopSession::RestartIfDisplayRefused()
 DesktopSession::~DesktopSession()
 {
     const bool running = m_pid > 0 && !HasEnded();
+    if (running && testing::Test::HasFailure())
+    {
+        std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "."}));
+        std::string id;
+        while (ids >> id)
+        {
+            std::string title = Xdotool({"getwindowname", id});
+            title.erase(title.find_last_not_of('\n') + 1);
+            std::cout << "Still shown: window " << id << " \"" << title << "\"" << std::endl;
+        }
+    }
     if (running)
     {
         kill(m_pid, SIGKILL);
@@ -162,20 +173,63 @@ bool DesktopSession::WaitUntilGone(const std::string& window)
     return false;
 }
 
+std::string DesktopSession::WaitUntilGoneOrAnswered(const std::string& window, const std::string& title)
+{
+    const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
+    while (std::chrono::steady_clock::now() < deadline && !HasEnded())
+    {
+        std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid),
+                                        "--name", "^" + title + "$"}));
+        std::string id;
+        while (ids >> id)
+        {
+            if (m_seen.count(id))
+                continue;
+            // The window hides before the next one shows, so a window still
+            // shown after the new one appeared is the one being answered.
+            if (IsShown(window))
+            {
+                m_seen.insert(id);
+                Pause(300); // let it finish mapping and painting
+                return id;
+            }
+            return "";
+        }
+        if (!IsShown(window))
+            return "";
+        Pause(100);
+    }
+    return "";
+}
+
 bool DesktopSession::Dismiss(const std::string& window, const std::string& key)
 {
-    const int ATTEMPTS = 5;
+    const auto TIMEOUT = std::chrono::seconds(15);
     const auto RETRY_AFTER = std::chrono::seconds(3);
-    for (int attempt = 0; attempt < ATTEMPTS; ++attempt)
+    // A window can vanish from the list for a moment while the toolkit maps
+    // it again, and a key sent meanwhile is lost: only a window that stays
+    // away this long is gone.
+    const auto GONE_FOR = std::chrono::seconds(1);
+    const auto deadline = std::chrono::steady_clock::now() + TIMEOUT;
+    auto nextKey = std::chrono::steady_clock::now();
+    auto lastSeen = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline)
     {
-        Keys(window, {key});
-        const auto retry = std::chrono::steady_clock::now() + RETRY_AFTER;
-        while (std::chrono::steady_clock::now() < retry)
+        if (HasEnded())
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (IsShown(window))
         {
-            if (HasEnded() || !IsShown(window))
-                return true;
-            Pause(100);
+            lastSeen = now;
+            if (now >= nextKey)
+            {
+                Keys(window, {key});
+                nextKey = std::chrono::steady_clock::now() + RETRY_AFTER;
+            }
         }
+        else if (now - lastSeen >= GONE_FOR)
+            return true;
+        Pause(100);
     }
     return false;
 }

@@ -31,6 +31,11 @@ public:
     // Waits until the window is no longer shown; false after a timeout.
     bool WaitUntilGone(const std::string& window);
 
+    // Waits until the window is no longer shown, and returns ""; or, while
+    // it is still shown, for a new window with this title over it, and
+    // returns that window. "" also after a timeout.
+    std::string WaitUntilGoneOrAnswered(const std::string& window, const std::string& title);
+
     // Presses the key in the window until the window goes away or the
     // program ends: a key sent while a new window is still settling can be
     // lost, most of all in the slower sanitizer build. False if it stays.
