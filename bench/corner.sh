@@ -30,6 +30,8 @@ work=build-bench
 rm -rf "$work"
 mkdir -p "$work"
 exe="$PWD/build/lumbrake"
+# No display for any command: a batch run needs none.
+unset DISPLAY WAYLAND_DISPLAY
 whole="$PWD/build-bench-whole/lumbrake"
 magick=/usr/bin/convert
 cd "$work"
@@ -49,8 +51,8 @@ rm source.ppm
 # error.log here.
 commands=()
 for picture in big.jpg big-progressive.jpg big.png big-interlaced.png small.jpg small.png small.bmp; do
-  commands+=("lumbrake $picture|env -u DISPLAY $exe $picture")
-  commands+=("in one piece $picture|env -u DISPLAY $whole $picture")
+  commands+=("lumbrake $picture|$exe $picture")
+  commands+=("in one piece $picture|$whole $picture")
   commands+=("vips $picture|vips crop $picture vips-out.jpg 0 0 48 56")
   commands+=("convert $picture|$magick $picture -crop 48x56+0+0 convert-out.jpg")
   case "$picture" in
@@ -77,7 +79,7 @@ for entry in "lumbrake big.jpg|$exe big.jpg" "lumbrake big.png|$exe big.png" \
   name="${entry%%|*}"
   rm -f loader.*
   # shellcheck disable=SC2086 # the command's words
-  env -u DISPLAY LD_DEBUG=files LD_DEBUG_OUTPUT="$PWD/loader" ${entry#*|} || true
+  env LD_DEBUG=files LD_DEBUG_OUTPUT="$PWD/loader" ${entry#*|} || true
   count=$(cat loader.* | grep -c 'generating link map' || true)
   echo "$name|$count" >>libraries.txt
 done
