@@ -3,6 +3,7 @@
 #include "DesktopSession.h"
 #include "TempDir.h"
 #include "TestPictures.h"
+#include "Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -35,11 +36,12 @@ std::string WindowsPath(const std::string& path)
     return windows;
 }
 
-std::string Utf16Hex(const std::string& ascii)
+// Bytes as Wine's registry tool takes binary data.
+std::string Hex(const std::vector<unsigned char>& bytes)
 {
     std::string hex;
-    for (const char c : ascii)
-        hex += wxString::Format("%02x00", static_cast<unsigned char>(c)).ToStdString();
+    for (const unsigned char byte : bytes)
+        hex += wxString::Format("%02x", byte).ToStdString();
     return hex;
 }
 
@@ -83,7 +85,7 @@ protected:
         ASSERT_EQ(mkdir(m_gameFolder.c_str(), 0700), 0);
         const std::vector<std::vector<std::string>> values = {
             {"Location", "REG_SZ", WindowsPath(m_gameFolder) + "\\"},
-            {"LogData", "REG_BINARY", Utf16Hex("player01") + "0000"}};
+            {"LogData", "REG_BINARY", Hex(Utf16(u"player01"))}};
         for (const auto& value : values)
         {
             const RunResult added = RunProgram(

@@ -6,6 +6,7 @@
 #include "app/PortraitApp.h"
 #include "app/WritePortrait.h"
 #include "formats/CornerDecoder.h"
+#include "formats/ImagePixels.h"
 #include "formats/PortraitFile.h"
 #include "host/Files.h"
 
@@ -14,7 +15,6 @@
 #include <wx/wfstream.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace
@@ -45,8 +45,7 @@ bool ReadBatchPicture(FILE* file, wxImage& image)
     switch (DecodePictureCorner(owned.get(), BOX_WIDTH, BOX_HEIGHT, corner))
     {
     case CornerResult::DECODED:
-        image.Create(corner.width, corner.height, false);
-        std::memcpy(image.GetData(), corner.data.data(), corner.data.size());
+        image = ImageOf(corner);
         return true;
     case CornerResult::FAILED:
         return false;

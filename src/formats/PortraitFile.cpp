@@ -46,8 +46,9 @@ struct JpegEncoder
 
 // The toolkit's JPEG handler, for a picture without options: the library's
 // defaults, no quality or resolution of its own, one row at a time.
-// Encoded in memory, so that the write of known bytes can be checked.
-bool EncodeJpeg(const RgbPixels& crop, std::vector<unsigned char>& jpeg)
+// Encoded in memory and appended to file, so that the write of known bytes
+// can be checked.
+bool AppendJpeg(const RgbPixels& crop, std::vector<unsigned char>& file)
 {
     JpegEncoder encoder;
     jpeg_compress_struct& info = encoder.info;
@@ -68,7 +69,7 @@ bool EncodeJpeg(const RgbPixels& crop, std::vector<unsigned char>& jpeg)
         jpeg_write_scanlines(&info, row, 1);
     }
     jpeg_finish_compress(&info);
-    jpeg.assign(encoder.output, encoder.output + encoder.outputSize);
+    file.insert(file.end(), encoder.output, encoder.output + encoder.outputSize);
     return true;
 }
 
@@ -76,11 +77,9 @@ bool EncodeJpeg(const RgbPixels& crop, std::vector<unsigned char>& jpeg)
 
 std::vector<unsigned char> EncodePortrait(RgbView source, int x, int y)
 {
-    std::vector<unsigned char> jpeg;
-    if (!EncodeJpeg(CropPortrait(source, x, y), jpeg))
-        return {};
     std::vector<unsigned char> file(PORTRAIT_TAG, PORTRAIT_TAG + sizeof PORTRAIT_TAG);
-    file.insert(file.end(), jpeg.begin(), jpeg.end());
+    if (!AppendJpeg(CropPortrait(source, x, y), file))
+        return {};
     return file;
 }
 

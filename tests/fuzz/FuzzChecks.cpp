@@ -6,6 +6,7 @@
 #include "host/WineRegistry.h"
 #include "formats/CheckedPngHandler.h"
 #include "formats/CornerDecoder.h"
+#include "formats/ImagePixels.h"
 #include "formats/JpegErrors.h"
 #include "formats/PortraitFile.h"
 #include "formats/SpriteImageHandler.h"
@@ -80,7 +81,7 @@ std::string CheckSpriteReader(const uint8_t* data, size_t size)
         MAX_SPRITE_PIXELS)
         return "a frame larger than the limit was loaded";
     // Cropped as a capture would, for the sanitizers to watch every read.
-    CropPortrait(RgbView{image.GetData(), image.GetWidth(), image.GetHeight()}, 0, 0);
+    CropPortrait(ViewOf(image), 0, 0);
     return "";
 }
 
@@ -176,6 +177,6 @@ std::string CheckBatchPicture(const uint8_t* data, size_t size)
     if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
         return "a picture was read but holds nothing";
     // Cropped as the batch run does, for the sanitizers to watch every read.
-    CropPortrait(RgbView{image.GetData(), image.GetWidth(), image.GetHeight()}, 0, 0);
+    CropPortrait(ViewOf(image), 0, 0);
     return "";
 }

@@ -187,20 +187,6 @@ wxImage ExpectedCorner(const wxImage& picture, int x0, int y0)
     return corner;
 }
 
-RgbView ViewOf(const wxImage& image)
-{
-    return image.IsOk() ? RgbView{image.GetData(), image.GetWidth(), image.GetHeight()} : RgbView{};
-}
-
-wxImage ImageOf(const RgbPixels& pixels)
-{
-    if (pixels.data.empty())
-        return wxImage();
-    wxImage image(pixels.width, pixels.height, false);
-    std::memcpy(image.GetData(), pixels.data.data(), pixels.data.size());
-    return image;
-}
-
 Bytes ExpectedPortrait(const wxImage& picture, int x, int y)
 {
     Bytes bytes = {'M', 'U', 'G', 0};

@@ -2,7 +2,7 @@
 #ifndef LUMBRAKE_TESTS_TESTPICTURES_H
 #define LUMBRAKE_TESTS_TESTPICTURES_H
 
-#include "formats/RgbPixels.h"
+#include "formats/ImagePixels.h"
 
 #include <wx/image.h>
 
@@ -15,10 +15,6 @@ using Bytes = std::vector<unsigned char>;
 // Smooth colours, different in every pixel, so that JPEG loss stays small
 // and a shifted crop shows.
 wxImage MakeGradient(int width, int height);
-
-// The image's pixels as the portrait code takes them, and back.
-RgbView ViewOf(const wxImage& image);
-wxImage ImageOf(const RgbPixels& pixels);
 
 // GIF pictures without a palette get one of their own colours first.
 Bytes EncodeWithToolkit(const wxImage& image, wxBitmapType type);
