@@ -71,5 +71,5 @@ void PortraitApp::RunBatchConversion(const std::string& input)
         ReportError(LOAD_FAILED_TEXT);
         return;
     }
-    WritePortrait(image, 0, 0, BatchOutputPath(input));
+    WritePortrait(ViewOf(image), 0, 0, BatchOutputPath(input));
 }

@@ -2,12 +2,11 @@
 
 #include "app/ErrorTexts.h"
 #include "app/PortraitApp.h"
-#include "formats/ImagePixels.h"
 
 #include <wx/intl.h>
 
-void WritePortrait(const wxImage& source, int x, int y, const std::string& path)
+void WritePortrait(RgbView source, int x, int y, const std::string& path)
 {
-    if (const char* failure = WriteFailureText(WritePortraitFile(ViewOf(source), x, y, path)))
+    if (const char* failure = WriteFailureText(WritePortraitFile(source, x, y, path)))
         wxGetApp().ReportError(wxGetTranslation(failure));
 }

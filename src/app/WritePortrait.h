@@ -1,14 +1,13 @@
 #ifndef LUMBRAKE_APP_WRITEPORTRAIT_H
 #define LUMBRAKE_APP_WRITEPORTRAIT_H
 
-#include <wx/image.h>
-#include <wx/string.h>
+#include "formats/RgbPixels.h"
 
 #include <string>
 
 // Saves the portrait of the box at (x, y) in source to path (a name as
 // host/Files.h describes it), and reports a failure through the
 // application's error path.
-void WritePortrait(const wxImage& source, int x, int y, const std::string& path);
+void WritePortrait(RgbView source, int x, int y, const std::string& path);
 
 #endif

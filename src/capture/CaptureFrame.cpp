@@ -1,43 +1,76 @@
 #include "capture/CaptureFrame.h"
 
 #include "app/PortraitApp.h"
+#include "formats/ImagePixels.h"
+#include "formats/Orientation.h"
+#include "formats/PictureClaim.h"
 #include "formats/PortraitFile.h"
+#include "host/Files.h"
 #include "host/Host.h"
 
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cmath>
 
 wxBEGIN_EVENT_TABLE(CaptureFrame, wxFrame)
     EVT_PAINT(CaptureFrame::OnPaint)
     EVT_MOTION(CaptureFrame::OnMouse)
     EVT_LEFT_DOWN(CaptureFrame::OnMouse)
     EVT_LEFT_UP(CaptureFrame::OnMouse)
+    EVT_MOUSEWHEEL(CaptureFrame::OnMouseWheel)
     EVT_KEY_DOWN(CaptureFrame::OnKeyDown)
     EVT_MOUSE_CAPTURE_LOST(CaptureFrame::OnMouseCaptureLost)
     EVT_IDLE(CaptureFrame::OnIdle)
 wxEND_EVENT_TABLE()
 
+namespace
+{
+
+// How a loaded picture is to be turned: only JPEG files say.
+int OrientationOf(const wxImage& image, const wxString& path)
+{
+    if (image.GetType() != wxBITMAP_TYPE_JPEG)
+        return UPRIGHT;
+    const FilePtr file(OpenForReading(FileName(path)));
+    return file ? JpegOrientation(file.get()) : UPRIGHT;
+}
+
+// The screen area the window may take: that of the display under the
+// pointer, where the window opens.
+wxRect WorkArea()
+{
+    const int display = wxDisplay::GetFromPoint(wxGetMousePosition());
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+}
+
+} // namespace
+
 CaptureFrame::CaptureFrame(const wxString& path)
     : wxFrame(nullptr, wxID_ANY, wxTheApp->GetAppName(), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE, "frame"),
-      m_boxX(0), m_boxY(0), m_imageWidth(0), m_imageHeight(0)
+      m_orientation(UPRIGHT), m_rung(0), m_boxX(0), m_boxY(0), m_wheelRotation(0)
 {
-    if (!m_image.LoadFile(path, wxBITMAP_TYPE_ANY))
-        wxGetApp().ReportError(_("Unable to open image file"));
+    {
+        const PicturePixelLimit limit(MOST_SHOWN_PIXELS);
+        if (!m_image.LoadFile(path, wxBITMAP_TYPE_ANY))
+            wxGetApp().ReportError(_("Unable to open image file"));
+    }
     // A portrait has no transparency: shown with it, hidden colours would be
     // saved unseen and the box would vanish over them.
     if (m_image.HasAlpha())
         m_image.ClearAlpha();
     m_image.SetMask(false);
+    m_orientation = OrientationOf(m_image, path);
 
-    m_bitmap = wxBitmap(m_image);
-    m_imageWidth = m_image.GetWidth();
-    m_imageHeight = m_image.GetHeight();
-    SetClientSize(m_imageWidth, m_imageHeight);
-    m_memDC.SelectObject(m_bitmap);
+    const bool swaps = SwapsSides(m_orientation);
+    const wxSize area = AvailableClientSize();
+    m_offered = RungsFor(swaps ? m_image.GetHeight() : m_image.GetWidth(),
+                         swaps ? m_image.GetWidth() : m_image.GetHeight(), area.x, area.y);
+    ShowAtRung(m_offered.first);
     m_pointerSeen = m_pointerFollowed = wxGetMousePosition();
     SetIcon(LumbrakeIcon());
     // A frame without child windows takes no keyboard focus on GTK unless
@@ -50,6 +83,71 @@ CaptureFrame::CaptureFrame(const wxString& path)
 CaptureFrame::~CaptureFrame()
 {
     m_memDC.SelectObject(wxNullBitmap);
+}
+
+wxSize CaptureFrame::AvailableClientSize()
+{
+    return WorkArea().GetSize() - (GetSize() - GetClientSize());
+}
+
+void CaptureFrame::ShowAtRung(int rung)
+{
+    // The box's centre in upright picture pixels, before and after.
+    const ViewScale before = GetScale();
+    const ViewScale after = VIEW_LADDER[rung];
+    const double centreX = (m_boxX + BOX_WIDTH / 2.0) * before.denominator / before.numerator;
+    const double centreY = (m_boxY + BOX_HEIGHT / 2.0) * before.denominator / before.numerator;
+    m_rung = rung;
+
+    // The bitmap is made from the picture as shown: at full size only when
+    // it fits on the screen.
+    m_memDC.SelectObject(wxNullBitmap);
+    const bool fullSize = after == ViewScale{1, 1};
+    if (fullSize && m_orientation == UPRIGHT)
+        m_view = m_image;
+    else if (fullSize)
+        m_view = ImageOf(Upright(ViewOf(m_image), m_orientation));
+    else
+        m_view = ImageOf(Upright(AreaAverage(ViewOf(m_image), after, 0, 0,
+                                             ScaledLength(m_image.GetWidth(), after),
+                                             ScaledLength(m_image.GetHeight(), after))
+                                     .View(),
+                                 m_orientation));
+    m_bitmap = wxBitmap(m_view);
+    m_memDC.SelectObject(m_bitmap);
+    SetClientSize(m_view.GetWidth(), m_view.GetHeight());
+    KeepOnScreen();
+    Refresh(false);
+    MoveBox(int(std::lround(centreX * after.numerator / after.denominator - BOX_WIDTH / 2.0)),
+            int(std::lround(centreY * after.numerator / after.denominator - BOX_HEIGHT / 2.0)));
+}
+
+void CaptureFrame::KeepOnScreen()
+{
+    const wxRect area = WorkArea();
+    wxPoint position = GetPosition();
+    const wxSize size = GetSize();
+    position.x = std::max(area.x, std::min(position.x, area.GetRight() + 1 - size.x));
+    position.y = std::max(area.y, std::min(position.y, area.GetBottom() + 1 - size.y));
+    if (position != GetPosition())
+        Move(position);
+}
+
+void CaptureFrame::StepScale(int steps)
+{
+    const int rung = std::max(m_offered.first, std::min(m_rung + steps, m_offered.last));
+    if (rung != m_rung)
+        ShowAtRung(rung);
+}
+
+RgbPixels CaptureFrame::CapturedPixels() const
+{
+    const ViewScale scale = GetScale();
+    const PixelArea stored =
+        StoredArea(m_orientation, ScaledLength(m_image.GetWidth(), scale),
+                   ScaledLength(m_image.GetHeight(), scale), {m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT});
+    const RgbPixels area = AreaAverage(ViewOf(m_image), scale, stored.x, stored.y, stored.width, stored.height);
+    return m_orientation == UPRIGHT ? area : Upright(area.View(), m_orientation);
 }
 
 void CaptureFrame::OnPaint(wxPaintEvent&)
@@ -73,13 +171,13 @@ void CaptureFrame::DrawInvertedOutline(wxDC& dc) const
         wxRect(box.x, box.y + 1, 1, box.height - 2),
         wxRect(box.GetRight(), box.y + 1, 1, box.height - 2),
     };
-    const wxRect picture(0, 0, m_imageWidth, m_imageHeight);
+    const wxRect picture(0, 0, m_view.GetWidth(), m_view.GetHeight());
     for (wxRect edge : edges)
     {
         edge.Intersect(picture);
         if (edge.IsEmpty())
             continue; // beyond a picture smaller than the box: not drawn
-        wxImage strip = m_image.GetSubImage(edge);
+        wxImage strip = m_view.GetSubImage(edge);
         unsigned char* rgb = strip.GetData();
         for (int i = 0; i < edge.width * edge.height * 3; ++i)
             rgb[i] = static_cast<unsigned char>(~rgb[i]);
@@ -132,6 +230,23 @@ void CaptureFrame::OnIdle(wxIdleEvent& event)
     FollowPointer(client);
 }
 
+void CaptureFrame::OnMouseWheel(wxMouseEvent& event)
+{
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
+    {
+        event.Skip();
+        return;
+    }
+    // Touchpads send fractions of a step; they add up to whole ones.
+    const int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+    m_wheelRotation += event.GetWheelRotation();
+    const int steps = m_wheelRotation / delta;
+    m_wheelRotation -= steps * delta;
+    // Turning the wheel away brings the picture nearer: a larger scale.
+    if (steps != 0)
+        StepScale(-steps);
+}
+
 void CaptureFrame::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
     // Another program took the pointer; nothing is held that needs undoing.
@@ -160,6 +275,17 @@ void CaptureFrame::OnKeyDown(wxKeyEvent& event)
     case WXK_DOWN:
         MoveBox(m_boxX, m_boxY + 1);
         break;
+    case '+':
+    case '=': // the plus key's own, unshifted on many keyboards
+    case WXK_ADD:
+    case WXK_NUMPAD_ADD:
+        StepScale(-1);
+        break;
+    case '-':
+    case WXK_SUBTRACT:
+    case WXK_NUMPAD_SUBTRACT:
+        StepScale(1);
+        break;
     default:
         event.Skip();
         break;
@@ -169,7 +295,7 @@ void CaptureFrame::OnKeyDown(wxKeyEvent& event)
 void CaptureFrame::MoveBox(int x, int y)
 {
     RefreshRect(wxRect(m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT), false);
-    m_boxX = std::max(0, std::min(x, m_imageWidth - BOX_WIDTH));
-    m_boxY = std::max(0, std::min(y, m_imageHeight - BOX_HEIGHT));
+    m_boxX = std::max(0, std::min(x, m_view.GetWidth() - BOX_WIDTH));
+    m_boxY = std::max(0, std::min(y, m_view.GetHeight() - BOX_HEIGHT));
     RefreshRect(wxRect(m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT), false);
 }

@@ -1,6 +1,13 @@
-// The window that shows the picture with the capture box over it.
+// The window that shows the picture with the capture box over it. A picture
+// larger than the screen is shown smaller, at one of the ladder's scales;
+// the box is always BOX_WIDTH x BOX_HEIGHT pixels on the screen, and a
+// capture takes the picture area under it, averaged down to the portrait's
+// size from the picture itself.
 #ifndef LUMBRAKE_CAPTURE_CAPTUREFRAME_H
 #define LUMBRAKE_CAPTURE_CAPTUREFRAME_H
+
+#include "capture/ViewLadder.h"
+#include "formats/RgbPixels.h"
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
@@ -8,40 +15,65 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+// No picture larger than this is shown: it would take gigabytes.
+const unsigned long long MOST_SHOWN_PIXELS = 256ull * 1024 * 1024;
+
 class CaptureFrame : public wxFrame
 {
 public:
     explicit CaptureFrame(const wxString& path);
     ~CaptureFrame() override;
 
-    // Moves the box's top-left corner to (x, y), kept inside the picture,
-    // and repaints the old and the new box area.
+    // Moves the box's top-left corner to (x, y) in the window, kept inside
+    // the shown picture, and repaints the old and the new box area.
     void MoveBox(int x, int y);
 
     // Asks which player the area under the box is for, writes the portrait,
     // confirms and closes the window.
     void SavePortrait();
 
+    // The portrait's pixels: the picture area under the box, upright.
+    RgbPixels CapturedPixels() const;
+
     wxPoint GetBoxPosition() const { return wxPoint(m_boxX, m_boxY); }
+    ViewScale GetScale() const { return VIEW_LADDER[m_rung]; }
 
 private:
+    // Shows the picture at the ladder's rung, keeping the picture point
+    // under the box's centre there as far as the box may stay.
+    void ShowAtRung(int rung);
+    // One rung towards larger (steps < 0) or smaller scales, within those
+    // offered.
+    void StepScale(int steps);
+    wxSize AvailableClientSize();
+    // Moves the window back onto the screen after it grew.
+    void KeepOnScreen();
+
     void OnPaint(wxPaintEvent& event);
     // The box's border pixels, each drawn in the complement of its colour.
     void DrawInvertedOutline(wxDC& dc) const;
     void OnMouse(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
     // Catches up with a pointer whose last move never arrived.
     void OnIdle(wxIdleEvent& event);
     void FollowPointer(const wxPoint& client);
 
+    // The picture as its file stores it, at full size, and how it is to be
+    // turned to show upright.
     wxImage m_image;
+    int m_orientation;
+    // What the window shows: the picture upright at the rung's scale.
+    int m_rung;
+    OfferedRungs m_offered;
+    wxImage m_view;
     wxBitmap m_bitmap;
     wxMemoryDC m_memDC;
     int m_boxX;
     int m_boxY;
-    int m_imageWidth;
-    int m_imageHeight;
+    // Wheel turns not yet a whole step, as touchpads send them.
+    int m_wheelRotation;
     // Screen positions: where the pointer was at the last look, and the
     // position the box was last put under.
     wxPoint m_pointerSeen;

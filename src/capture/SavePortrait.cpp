@@ -81,7 +81,7 @@ void CaptureFrame::SavePortrait()
     }
 
     const wxString path = PortraitPath(usersFolder, id);
-    WritePortrait(m_image, m_boxX, m_boxY, FileName(path));
+    WritePortrait(CapturedPixels().View(), 0, 0, FileName(path));
     // TRANSLATORS: %s is the full path of the portrait file just written.
     wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), app.GetAppName(),
                  wxOK | wxCENTRE);

@@ -17,11 +17,26 @@
 const unsigned long long FREE_PICTURE_PIXELS = 16ull * 1024 * 1024;
 const unsigned long long MAX_PIXELS_PER_BYTE = 16384;
 
+// While one lives, no picture may claim more than most pixels, whatever its
+// file holds: for a reader that must hold whole pictures, more than a
+// program can ever give.
+class PicturePixelLimit
+{
+public:
+    explicit PicturePixelLimit(unsigned long long most);
+    ~PicturePixelLimit();
+    PicturePixelLimit(const PicturePixelLimit&) = delete;
+    PicturePixelLimit& operator=(const PicturePixelLimit&) = delete;
+
+private:
+    unsigned long long m_before;
+};
+
 // Whether a file of fileBytes bytes may claim width x height pixels.
 bool IsPlausibleClaim(unsigned long long width, unsigned long long height, unsigned long long fileBytes);
 
 // The same for the picture that starts at the stream's position; a
-// stream of unknown length may claim anything.
+// stream of unknown length may claim anything within the limit.
 bool IsPlausibleClaim(unsigned long long width, unsigned long long height, wxInputStream& stream);
 
 #endif

@@ -1,0 +1,45 @@
+// Pictures stored turned or mirrored, as cameras store them, with a tag
+// saying how to show them upright. The values are those of the Exif
+// orientation tag: 1 upright, 2 mirrored left to right, 3 turned half way,
+// 4 mirrored top to bottom, 5 mirrored along the main diagonal, 6 to be
+// turned a quarter clockwise, 7 mirrored along the other diagonal, 8 to be
+// turned a quarter anticlockwise.
+#ifndef LUMBRAKE_FORMATS_ORIENTATION_H
+#define LUMBRAKE_FORMATS_ORIENTATION_H
+
+#include "formats/RgbPixels.h"
+
+#include <cstdio>
+
+const int UPRIGHT = 1;
+
+// The orientation a JPEG file's Exif block records, read from the file's
+// current position; UPRIGHT for other files, a missing or damaged block or
+// a value outside 1 to 8.
+int JpegOrientation(std::FILE* file);
+
+// Whether showing it upright swaps width and height.
+bool SwapsSides(int orientation);
+
+struct PixelArea
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+inline bool operator==(const PixelArea& a, const PixelArea& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The area of a stored storedWidth x storedHeight picture that shows as the
+// given area of it upright. Areas reaching beyond the picture map to areas
+// beyond it.
+PixelArea StoredArea(int orientation, int storedWidth, int storedHeight, PixelArea upright);
+
+// The stored pixels as they show upright.
+RgbPixels Upright(RgbView stored, int orientation);
+
+#endif
