@@ -3,10 +3,19 @@
 #include "TestPictures.h"
 #include "WindowTesting.h"
 
+#include "formats/AreaAverage.h"
+#include "formats/Orientation.h"
 #include "formats/PortraitFile.h"
 
 #include <gtest/gtest.h>
 #include <wx/colour.h>
+
+#include <ostream>
+
+void PrintTo(ViewScale scale, std::ostream* out)
+{
+    *out << scale.numerator << "/" << scale.denominator;
+}
 
 namespace
 {
@@ -233,6 +242,187 @@ TEST_F(CaptureFrameTest, PressCapturesTheMouseAndReleaseLetsItGo)
     EXPECT_TRUE(frame->HasCapture());
     frame->ReleaseMouse();
     EXPECT_FALSE(frame->HasCapture());
+}
+
+// The scales below are those the test display (1600 x 1200, no window
+// manager) gives.
+void ExpectTestDisplay()
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(1600, 1200)) << "the window tests' display is 1600 x 1200";
+}
+
+// Each pixel of colours blown up to a flat block of 4 x 4.
+wxImage FlatBlocks(const wxImage& colours)
+{
+    return colours.Scale(colours.GetWidth() * 4, colours.GetHeight() * 4, wxIMAGE_QUALITY_NORMAL);
+}
+
+std::vector<unsigned char> PixelsOf(const wxImage& image)
+{
+    return std::vector<unsigned char>(image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight() * 3);
+}
+
+TEST_F(CaptureFrameTest, PicturesLargerThanTheScreenOpenScaledToFitIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    const struct
+    {
+        int width, height;
+        ViewScale scale;
+        wxSize client;
+    } cases[] = {
+        {1600, 1200, {1, 1}, {1600, 1200}},
+        {1700, 1000, {3, 4}, {1275, 750}},
+        {4000, 3000, {1, 3}, {1333, 1000}},
+        {1000, 3000, {1, 3}, {333, 1000}},
+    };
+    for (const auto& c : cases)
+    {
+        CaptureFrame* frame = OpenFile(EncodeWithToolkit(MakeGradient(c.width, c.height), wxBITMAP_TYPE_BMP),
+                                       "picture.bmp");
+        EXPECT_EQ(frame->GetScale(), c.scale) << c.width << "x" << c.height;
+        EXPECT_EQ(frame->GetClientSize(), c.client) << c.width << "x" << c.height;
+        EXPECT_EQ(frame->GetBoxPosition(), wxPoint(0, 0));
+        frame->Destroy();
+        ProcessPendingEvents();
+    }
+}
+
+// Each step keeps the picture point under the box's centre there, to the
+// nearest shown pixel, until the box has to stay inside the picture.
+TEST_F(CaptureFrameTest, KeysAndTheWheelStepTheScale)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    CaptureFrame* frame =
+        OpenFile(EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_BMP), "picture.bmp");
+    frame->MoveBox(300, 200); // centre (324, 228): picture point (972, 684)
+    const struct
+    {
+        const char* step;
+        int key;   // or, when 0,
+        int wheel; // a turn of the wheel
+        ViewScale scale;
+        wxPoint box;
+    } steps[] = {
+        {"+ at the largest scale that fits", '+', 0, {1, 3}, {300, 200}},
+        {"-", '-', 0, {1, 4}, {219, 143}},
+        {"keypad -", WXK_NUMPAD_SUBTRACT, 0, {1, 6}, {138, 86}},
+        {"wheel towards the user", 0, -120, {1, 8}, {98, 58}},
+        {"half a notch away", 0, 60, {1, 8}, {98, 58}},
+        {"another half", 0, 60, {1, 6}, {139, 87}},
+        {"=", '=', 0, {1, 4}, {221, 145}},
+        {"keypad +", WXK_NUMPAD_ADD, 0, {1, 3}, {303, 203}},
+        {"two notches towards the user", 0, -240, {1, 6}, {140, 88}},
+    };
+    for (const auto& s : steps)
+    {
+        if (s.key)
+            EXPECT_FALSE(SendKey(s.key)) << s.step;
+        else
+            SendWheel(s.wheel);
+        EXPECT_EQ(frame->GetScale(), s.scale) << s.step;
+        EXPECT_EQ(frame->GetBoxPosition(), s.box) << s.step;
+        EXPECT_EQ(frame->GetClientSize(),
+                  wxSize(ScaledLength(4000, s.scale), ScaledLength(3000, s.scale))) << s.step;
+    }
+    // From the bottom-right corner down to the smallest scale at which the
+    // picture holds the box (83 x 62), which keeps it inside.
+    frame->MoveBox(5000, 5000);
+    for (int i = 0; i < 10; ++i)
+        SendKey('-');
+    EXPECT_EQ(frame->GetScale(), (ViewScale{1, 48}));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(83, 62));
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(35, 6));
+}
+
+TEST_F(CaptureFrameTest, PicturesThatFitStayAtScaleOneUnlessMadeSmaller)
+{
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
+    SendWheel(120);
+    SendKey('+');
+    EXPECT_EQ(frame->GetScale(), (ViewScale{1, 1}));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(200, 150));
+    SendKey('-');
+    EXPECT_EQ(frame->GetScale(), (ViewScale{3, 4}));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(150, 112));
+    SendKey('-');
+    EXPECT_EQ(frame->GetClientSize(), wxSize(100, 75));
+    SendKey('-'); // at a third, 50 rows could not hold the box
+    EXPECT_EQ(frame->GetScale(), (ViewScale{1, 2}));
+    SendKey('+');
+    SendKey('+');
+    EXPECT_EQ(frame->GetScale(), (ViewScale{1, 1}));
+    frame->MoveBox(10, 20);
+    ExpectShows(frame, WithInvertedOutline(m_picture, 10, 20));
+}
+
+TEST_F(CaptureFrameTest, BoxStaysInsideTheScaledPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    CaptureFrame* frame =
+        OpenFile(EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_BMP), "picture.bmp");
+    frame->MoveBox(5000, 5000);
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(1333 - 48, 1000 - 56));
+    SendMouse(wxEVT_MOTION, -10, 500);
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(0, 472));
+    EXPECT_FALSE(SendKey(WXK_LEFT));
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(0, 472));
+}
+
+// At a quarter, a picture of flat 4 x 4 blocks shows and captures exactly
+// the blocks' colours: the averaging is done on the picture itself.
+TEST_F(CaptureFrameTest, ScaledPictureShowsAndCapturesTheAveragedPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    const wxImage colours = MakeNoise(1500, 200);
+    CaptureFrame* frame = OpenFile(EncodeWithToolkit(FlatBlocks(colours), wxBITMAP_TYPE_BMP), "blocks.bmp");
+    ASSERT_EQ(frame->GetScale(), (ViewScale{1, 4}));
+    frame->MoveBox(700, 100);
+    ExpectShows(frame, WithInvertedOutline(colours, 700, 100));
+    EXPECT_EQ(frame->CapturedPixels().data, PixelsOf(ExpectedCorner(colours, 700, 100)));
+}
+
+// Cameras store photos as the sensor saw them and say in a tag how to turn
+// them; the window shows and captures them upright.
+TEST_F(CaptureFrameTest, PhotosTaggedAsTurnedShowAndCaptureUpright)
+{
+    const Bytes jpeg = EncodeWithToolkit(MakeGradient(150, 100), wxBITMAP_TYPE_JPEG);
+    const wxImage stored = DecodeWithToolkit(jpeg);
+    const struct
+    {
+        int orientation;
+        wxImage upright;
+    } cases[] = {
+        {6, stored.Rotate90(true)},
+        {3, stored.Rotate180()},
+        {8, stored.Rotate90(false)},
+        {2, stored.Mirror(true)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.orientation);
+        CaptureFrame* frame = OpenFile(WithApp1(jpeg, ExifOrientationBlock(c.orientation)), "photo.jpg");
+        EXPECT_EQ(frame->GetClientSize(), c.upright.GetSize());
+        frame->MoveBox(10, 20);
+        ExpectShows(frame, WithInvertedOutline(c.upright, 10, 20));
+        EXPECT_EQ(frame->CapturedPixels().data, PixelsOf(ExpectedCorner(c.upright, 10, 20)));
+        frame->Destroy();
+        ProcessPendingEvents();
+    }
+}
+
+TEST_F(CaptureFrameTest, TurnedPhotosLargerThanTheScreenAreScaledUpright)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    const Bytes jpeg = EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_JPEG);
+    const wxImage upright = DecodeWithToolkit(jpeg).Rotate90(true);
+    CaptureFrame* frame = OpenFile(WithApp1(jpeg, ExifOrientationBlock(6)), "photo.jpg");
+    ASSERT_EQ(frame->GetScale(), (ViewScale{1, 4}));
+    ASSERT_EQ(frame->GetClientSize(), wxSize(750, 1000));
+    const wxImage shown = ImageOf(AreaAverage(ViewOf(upright), {1, 4}, 0, 0, 750, 1000));
+    frame->MoveBox(600, 900);
+    ExpectShows(frame, WithInvertedOutline(shown, 600, 900));
+    EXPECT_EQ(frame->CapturedPixels().data, PixelsOf(ExpectedCorner(shown, 600, 900)));
 }
 
 } // namespace

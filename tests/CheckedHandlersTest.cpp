@@ -315,4 +315,21 @@ TEST(PictureClaim, LargePicturesMustHoldABytePerSoManyPixels)
         EXPECT_EQ(IsPlausibleClaim(c.width, c.height, c.fileBytes), c.plausible) << c.name;
 }
 
+TEST(PictureClaim, ALimitHoldsWhateverTheFileHoldsWhileItLives)
+{
+    const unsigned long long GIGABYTE = 1ull << 30;
+    {
+        const PicturePixelLimit limit(16384ull * 16384);
+        EXPECT_TRUE(IsPlausibleClaim(16384, 16384, GIGABYTE));
+        EXPECT_FALSE(IsPlausibleClaim(16384, 16385, GIGABYTE));
+        EXPECT_FALSE(IsPlausibleClaim(20000, 20000, GIGABYTE));
+        {
+            const PicturePixelLimit inner(100);
+            EXPECT_FALSE(IsPlausibleClaim(11, 10, GIGABYTE));
+        }
+        EXPECT_TRUE(IsPlausibleClaim(16384, 16384, GIGABYTE));
+    }
+    EXPECT_TRUE(IsPlausibleClaim(20000, 20000, GIGABYTE));
+}
+
 } // namespace

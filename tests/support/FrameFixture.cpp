@@ -14,9 +14,17 @@ void FrameFixture::TearDown()
 
 CaptureFrame* FrameFixture::OpenFrame(const wxImage& picture, const std::string& lastLogin)
 {
+    OpenFile(EncodeWithToolkit(picture, wxBITMAP_TYPE_PNG), "picture.png", lastLogin);
     m_picture = picture;
-    const std::string path = m_dir / "picture.png";
-    WriteBytes(path, EncodeWithToolkit(picture, wxBITMAP_TYPE_PNG));
+    return m_frame;
+}
+
+CaptureFrame* FrameFixture::OpenFile(const std::vector<unsigned char>& file, const std::string& name,
+                                     const std::string& lastLogin)
+{
+    m_picture = DecodeWithToolkit(file);
+    const std::string path = m_dir / name;
+    WriteBytes(path, file);
     PortraitApp& app = wxGetApp();
     app.m_gameDir = m_dir.Path();
     app.m_lastLogin = lastLogin;
@@ -40,6 +48,16 @@ void FrameFixture::SendMouse(wxEventType type, int x, int y)
     event.m_x = x;
     event.m_y = y;
     event.m_leftDown = type == wxEVT_LEFT_DOWN;
+    event.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(event);
+}
+
+void FrameFixture::SendWheel(int rotation)
+{
+    wxMouseEvent event(wxEVT_MOUSEWHEEL);
+    event.m_wheelRotation = rotation;
+    event.m_wheelDelta = 120;
+    event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
     event.SetEventObject(m_frame);
     m_frame->ProcessWindowEvent(event);
 }

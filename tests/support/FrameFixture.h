@@ -20,12 +20,18 @@ protected:
     // Writes the picture as PNG into the test folder and opens a shown
     // window on it; the game folder is the test folder.
     CaptureFrame* OpenFrame(const wxImage& picture, const std::string& lastLogin = "");
+    // The same for a picture file as it stands, under the given name;
+    // m_picture is then the file's pixels as the toolkit reads them.
+    CaptureFrame* OpenFile(const std::vector<unsigned char>& file, const std::string& name,
+                           const std::string& lastLogin = "");
 
     // Sends the window an event as the toolkit would deliver it; true when
     // the window passed it on for default processing.
   public:
     bool SendKey(int keyCode);
     void SendMouse(wxEventType type, int x, int y);
+    // A turn of the wheel; 120 is one notch away from the user.
+    void SendWheel(int rotation);
 
 protected:
     bool FrameIsClosing() const

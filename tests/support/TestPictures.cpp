@@ -21,6 +21,18 @@ wxImage MakeGradient(int width, int height)
     return image;
 }
 
+wxImage MakeNoise(int width, int height)
+{
+    wxImage image(width, height, false);
+    uint32_t state = 12345;
+    for (int i = 0; i < width * height * 3; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        image.GetData()[i] = static_cast<unsigned char>(state >> 24);
+    }
+    return image;
+}
+
 Bytes EncodeWithToolkit(const wxImage& picture, wxBitmapType type)
 {
     wxImage image = picture;
@@ -200,6 +212,42 @@ wxImage DecodePortrait(const Bytes& file)
     if (file.size() < 4)
         return wxImage();
     return DecodeWithToolkit(Bytes(file.begin() + 4, file.end()), wxBITMAP_TYPE_JPEG);
+}
+
+Bytes ExifOrientationBlock(int orientation, bool bigEndian)
+{
+    Bytes block = {'E', 'x', 'i', 'f', 0, 0};
+    auto put16 = [&](int value) {
+        const unsigned char high = (value >> 8) & 0xFF, low = value & 0xFF;
+        block.insert(block.end(), bigEndian ? std::initializer_list<unsigned char>{high, low}
+                                            : std::initializer_list<unsigned char>{low, high});
+    };
+    auto put32 = [&](int value) {
+        put16(bigEndian ? value >> 16 : value);
+        put16(bigEndian ? value : value >> 16);
+    };
+    block.push_back(bigEndian ? 'M' : 'I');
+    block.push_back(bigEndian ? 'M' : 'I');
+    put16(42);
+    put32(8);          // the first directory follows the header
+    put16(1);          // one entry:
+    put16(0x0112);     //   orientation,
+    put16(3);          //   a SHORT,
+    put32(1);          //   one of them,
+    put16(orientation);
+    put16(0);          //   padding of the 4-byte value field
+    put32(0);          // no further directory
+    return block;
+}
+
+Bytes WithApp1(const Bytes& jpeg, const Bytes& payload)
+{
+    const size_t length = payload.size() + 2;
+    Bytes result = {jpeg.at(0), jpeg.at(1), 0xFF, 0xE1, static_cast<unsigned char>(length >> 8),
+                    static_cast<unsigned char>(length)};
+    result.insert(result.end(), payload.begin(), payload.end());
+    result.insert(result.end(), jpeg.begin() + 2, jpeg.end());
+    return result;
 }
 
 Bytes MakeJpeg(const JpegLayout& layout)

@@ -16,6 +16,9 @@ using Bytes = std::vector<unsigned char>;
 // and a shifted crop shows.
 wxImage MakeGradient(int width, int height);
 
+// Every pixel its own colour, from a fixed sequence: no two neighbours alike.
+wxImage MakeNoise(int width, int height);
+
 // GIF pictures without a palette get one of their own colours first.
 Bytes EncodeWithToolkit(const wxImage& image, wxBitmapType type);
 wxImage DecodeWithToolkit(const Bytes& bytes, wxBitmapType type = wxBITMAP_TYPE_ANY);
@@ -47,6 +50,12 @@ struct JpegLayout
 // A JPEG of a gradient straight from libjpeg, in layouts the toolkit's own
 // writer does not produce.
 Bytes MakeJpeg(const JpegLayout& layout);
+
+// An Exif block as cameras put it in a JPEG's APP1 segment, holding only
+// the orientation entry, in Intel (II) or Motorola (MM) byte order.
+Bytes ExifOrientationBlock(int orientation, bool bigEndian = false);
+// The JPEG with an APP1 segment holding payload right after its start.
+Bytes WithApp1(const Bytes& jpeg, const Bytes& payload);
 
 struct SpriteLayout
 {
