@@ -110,6 +110,10 @@ const FormatCase FORMAT_CASES[] = {
     {"sprite_named_png", "pic.png", Sprite},
     {"smaller_than_box", "pic.png", [] { return Saved(wxBITMAP_TYPE_PNG, 30, 40); }},
     {"one_pixel", "pic.png", [] { return Saved(wxBITMAP_TYPE_PNG, 1, 1); }},
+    // A camera's tag to turn the photo is the window's business: batch runs
+    // convert the corner as the file stores it.
+    {"jpeg_tagged_turned", "pic.jpg",
+     [] { return WithApp1(Saved(wxBITMAP_TYPE_JPEG), ExifOrientationBlock(6)); }},
 };
 
 class BatchFormatTest : public testing::TestWithParam<FormatCase>

@@ -5,6 +5,8 @@
 #include "TestPictures.h"
 #include "Utf16Bytes.h"
 
+#include "formats/AreaAverage.h"
+
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -223,6 +225,33 @@ TEST_F(InteractiveRunTest, TypicalRequestSavesTheAreaUnderTheBoxForTheLastLogin)
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(m_picture, 88, 41));
 }
 
+// A camera photo opens scaled into the screen; the wheel shows it smaller
+// and the portrait is the area under the box averaged down from the photo.
+TEST_F(InteractiveRunTest, LargePhotoOpensInsideTheScreenAndTheWheelZooms)
+{
+    MakeUserFiles({"player02.usr"});
+    const Bytes photo = EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_JPEG);
+    WriteBytes(m_dir / "IMG_0001.jpg", photo);
+    DesktopSession session({}, Options());
+    const std::string frame = OpenPicture(session, m_dir / "IMG_0001.jpg");
+    ASSERT_FALSE(frame.empty()) << "no capture window";
+    EXPECT_EQ(session.Size(frame), std::make_pair(1333, 1000)); // a third, on the 1600 x 1200 display
+
+    session.MovePointer(frame, 400, 300);
+    session.TurnWheel(-1);
+    EXPECT_EQ(session.Size(frame), std::make_pair(1000, 750)); // a quarter
+    session.MovePointer(frame, 20, 20);
+    session.MovePointer(frame, 500, 400); // the box at (476, 372)
+    session.Click();
+    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(confirmation.empty());
+    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
+
+    ExpectEndsWith(session, 0);
+    const wxImage area = ImageOf(AreaAverage(ViewOf(DecodeWithToolkit(photo)), {1, 4}, 476, 372, 48, 56));
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/player02.mug"), ExpectedPortrait(area));
+}
+
 TEST_F(InteractiveRunTest, OneUserFileSavesWithoutAsking)
 {
     MakeUserFiles({"player02.usr"});
@@ -333,20 +362,31 @@ TEST_F(InteractiveRunTest, EscapeClosesWithoutSaving)
     EXPECT_FALSE(FileExists(UsersFolder()));
 }
 
+// Also a sound picture too large to ever hold in memory (400 megapixels,
+// 1.2 GB as the window needs it, in a file of 50 KB): it is refused before
+// anything that size is taken.
 TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
 {
-    WriteBytes(m_dir / "broken.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
-    DesktopSession session({}, Options());
-    const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
-    ASSERT_FALSE(selector.empty());
-    TypeInSelector(session, selector, m_dir / "broken.png");
-    ASSERT_TRUE(ConfirmSelector(session, selector)) << "file selector stayed open";
-    const std::string errorBox = session.WaitForNewWindow("Error");
-    ASSERT_FALSE(errorBox.empty()) << "no error box";
-    EXPECT_TRUE(session.Dismiss(errorBox, "Return"));
+    const std::pair<const char*, Bytes> pictures[] = {
+        {"broken.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
+        {"huge.png", FlatPng(20000, 20000)},
+    };
+    for (const auto& [name, bytes] : pictures)
+    {
+        SCOPED_TRACE(name);
+        WriteBytes(m_dir / name, bytes);
+        DesktopSession session({}, Options());
+        const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
+        ASSERT_FALSE(selector.empty());
+        TypeInSelector(session, selector, m_dir / name);
+        ASSERT_TRUE(ConfirmSelector(session, selector)) << "file selector stayed open";
+        const std::string errorBox = session.WaitForNewWindow("Error");
+        ASSERT_FALSE(errorBox.empty()) << "no error box";
+        EXPECT_TRUE(session.Dismiss(errorBox, "Return"));
 
-    ExpectEndsWith(session, FatalExitStatus());
-    EXPECT_FALSE(FileExists(UsersFolder()));
+        ExpectEndsWith(session, FatalExitStatus());
+        EXPECT_FALSE(FileExists(UsersFolder()));
+    }
 }
 
 // Whatever stops the portrait being written ends the program with the error

@@ -192,6 +192,21 @@ TEST_F(SavePortraitTest, SeveralUserFilesAreOfferedByNameRegardlessOfCase)
     EXPECT_TRUE(FrameIsClosing());
 }
 
+// Shown at a quarter, a picture of flat 4 x 4 blocks gives a portrait of the
+// blocks' colours: the area under the box, averaged down from the picture.
+TEST_F(SavePortraitTest, ScaledPictureSavesTheAreaUnderTheBoxAveragedDown)
+{
+    MakeUserFiles(UsersFolder(), {"player01.usr"});
+    const wxImage colours = MakeNoise(1500, 200);
+    CaptureFrame* frame = OpenFile(
+        EncodeWithToolkit(colours.Scale(6000, 800, wxIMAGE_QUALITY_NORMAL), wxBITMAP_TYPE_BMP), "blocks.bmp");
+    ASSERT_EQ(frame->GetClientSize(), wxSize(1500, 200)) << "the window tests' display is 1600 x 1200";
+    frame->MoveBox(700, 100);
+    wxString confirmation;
+    wxTEST_DIALOG(frame->SavePortrait(), ExpectMessage(&confirmation));
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(colours, 700, 100));
+}
+
 TEST_F(SavePortraitTest, ExistingPortraitIsReplacedKeepingItsPermissionsAndLinks)
 {
     MakeUserFiles(UsersFolder(), {"player01.usr", "player02.usr"});

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <sys/wait.h>
@@ -261,6 +262,12 @@ void DesktopSession::MovePointer(const std::string& window, int x, int y)
 void DesktopSession::Click()
 {
     Xdotool({"click", "1"});
+    Pause(200);
+}
+
+void DesktopSession::TurnWheel(int notches)
+{
+    Xdotool({"click", "--repeat", std::to_string(std::abs(notches)), notches > 0 ? "4" : "5"});
     Pause(200);
 }
 

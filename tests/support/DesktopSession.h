@@ -49,6 +49,9 @@ public:
     void MovePointer(const std::string& window, int x, int y);
     // Presses and releases the left button where the pointer is.
     void Click();
+    // Turns the wheel where the pointer is: notches away from the user when
+    // positive, towards when negative.
+    void TurnWheel(int notches);
     // Width and height of the window.
     std::pair<int, int> Size(const std::string& window);
 

@@ -6,6 +6,7 @@
 #include <wx/mstream.h>
 
 #include <png.h>
+#include <zlib.h>
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -212,6 +213,60 @@ wxImage DecodePortrait(const Bytes& file)
     if (file.size() < 4)
         return wxImage();
     return DecodeWithToolkit(Bytes(file.begin() + 4, file.end()), wxBITMAP_TYPE_JPEG);
+}
+
+namespace
+{
+
+void PutBE32(Bytes& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void AppendChunk(Bytes& png, const char* type, const Bytes& data)
+{
+    PutBE32(png, uint32_t(data.size()));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    png.insert(png.end(), typed.begin(), typed.end());
+    PutBE32(png, uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
+}
+
+} // namespace
+
+Bytes FlatPng(uint32_t width, uint32_t height)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    PutBE32(header, width);
+    PutBE32(header, height);
+    header.insert(header.end(), {1, 0, 0, 0, 0}); // one-bit grey, no interlacing
+    AppendChunk(png, "IHDR", header);
+
+    // Each row: filter type 0, then zero bits.
+    const Bytes row(1 + (size_t(width) + 7) / 8, 0);
+    z_stream zip{};
+    deflateInit(&zip, Z_BEST_COMPRESSION);
+    Bytes compressed;
+    unsigned char buffer[65536];
+    for (uint32_t y = 0; y <= height; ++y)
+    {
+        zip.next_in = const_cast<unsigned char*>(row.data());
+        zip.avail_in = y < height ? uInt(row.size()) : 0;
+        const int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+        do
+        {
+            zip.next_out = buffer;
+            zip.avail_out = sizeof buffer;
+            deflate(&zip, flush);
+            compressed.insert(compressed.end(), buffer, buffer + (sizeof buffer - zip.avail_out));
+        } while (zip.avail_out == 0);
+    }
+    deflateEnd(&zip);
+    AppendChunk(png, "IDAT", compressed);
+    AppendChunk(png, "IEND", {});
+    return png;
 }
 
 Bytes ExifOrientationBlock(int orientation, bool bigEndian)

@@ -36,6 +36,10 @@ struct PngLayout
 // writer does not produce.
 Bytes MakePng(const PngLayout& layout);
 
+// A black one-bit PNG of any size, made row by row without holding the
+// picture: a file of kilobytes for hundreds of megapixels.
+Bytes FlatPng(uint32_t width, uint32_t height);
+
 struct JpegLayout
 {
     int width;
