@@ -237,6 +237,7 @@ TEST_F(InteractiveRunTest, LargePhotoOpensInsideTheScreenAndTheWheelZooms)
     ASSERT_FALSE(frame.empty()) << "no capture window";
     EXPECT_EQ(session.Size(frame), std::make_pair(1333, 1000)); // a third, on the 1600 x 1200 display
 
+    session.Focus(frame); // Windows gives the wheel to the focused window
     session.MovePointer(frame, 400, 300);
     session.TurnWheel(-1);
     EXPECT_EQ(session.Size(frame), std::make_pair(1000, 750)); // a quarter

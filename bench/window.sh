@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Times the capture window on pictures of three sizes, from pressing Return
+# on the chosen file to the picture painted in the window, and reads the
+# process's peak memory once it is painted:
+#   bash bench/window.sh            # 48 x 56, 1600 x 1200, 6000 x 4000 JPEG
+#   bash bench/window.sh --small    # fewer runs, a quick check that it runs
+# The reference, measured in the same run, is djpeg decoding the largest
+# picture to nothing; memory is compared with the largest picture's pixels.
+# Measures only; it asserts nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=5
+if [ "${1:-}" = "--small" ]; then
+  runs=2
+fi
+
+bash scripts/deps.sh hyperfine imagemagick libjpeg-turbo-progs python3 python3-xlib
+bash scripts/build.sh >/dev/null
+
+work="$PWD/build-bench/window"
+rm -rf "$work"
+mkdir -p "$work"
+exe="$PWD/build/lumbrake"
+cd "$work"
+
+echo "Making the pictures..."
+# A photo-like picture with a white top-left corner, where the window is
+# looked at to see that the picture has been painted.
+/usr/bin/convert -size 6000x4000 gradient:navy-orange -attenuate 0.3 +noise Gaussian \
+  -fill white -draw 'rectangle 0,0 199,199' source.ppm
+/usr/bin/convert source.ppm -quality 90 -sampling-factor 2x2 photo-6000x4000.jpg
+/usr/bin/convert source.ppm -crop 1600x1200+0+0 +repage -quality 90 -sampling-factor 2x2 photo-1600x1200.jpg
+/usr/bin/convert source.ppm -crop 48x56+0+0 +repage -quality 90 -sampling-factor 2x2 photo-48x56.jpg
+rm source.ppm
+
+hyperfine --style none --warmup 1 --runs "$runs" --export-json djpeg.json \
+  'djpeg -outfile /dev/null photo-6000x4000.jpg' >/dev/null 2>&1
+
+xvfb-run -a -s '-screen 0 1600x1200x24' python3 - "$exe" "$runs" <<'PY'
+import json, os, statistics, subprocess, sys, time
+from Xlib import X, display as xdisplay
+
+exe, runs = sys.argv[1], int(sys.argv[2])
+screen = xdisplay.Display()
+env = dict(os.environ, WINEPREFIX=os.path.abspath("no-prefix"), HOME=os.getcwd(),
+           LANG="C.UTF-8", LC_ALL="C.UTF-8", NO_AT_BRIDGE="1", GSETTINGS_BACKEND="memory")
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
+
+def window_of(pid, title, seconds=60):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", title)
+        if found:
+            return int(found[0])
+        time.sleep(0.005)
+    raise SystemExit(f"no window '{title}'")
+
+def painted(window):
+    # A pixel inside the box over the white corner.
+    try:
+        pixel = screen.create_resource_object("window", window).get_image(2, 2, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+    except Exception:
+        return False
+    return all(value >= 240 for value in pixel[:3])
+
+def peak_kib(pid):
+    for line in open(f"/proc/{pid}/status"):
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1])
+    return 0
+
+def one_run(picture):
+    program = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        selector = window_of(program.pid, "^Select a file to capture from$")
+        xdotool("windowfocus", "--sync", str(selector))
+        xdotool("key", "--window", str(selector), "ctrl+l")
+        xdotool("type", "--window", str(selector), os.path.abspath(picture))
+        time.sleep(0.5)  # the selector takes the typed path in
+        start = time.monotonic()
+        xdotool("key", "--window", str(selector), "Return")
+        frame = window_of(program.pid, "^Vultane v2.0$")
+        while not painted(frame):
+            if time.monotonic() - start > 60:
+                raise SystemExit(f"{picture} never painted")
+            time.sleep(0.002)
+        return time.monotonic() - start, peak_kib(program.pid)
+    finally:
+        program.kill()
+        program.wait()
+
+results = {}
+for picture in ["photo-48x56.jpg", "photo-1600x1200.jpg", "photo-6000x4000.jpg"]:
+    one_run(picture)  # the first run reads everything from disk
+    measured = [one_run(picture) for _ in range(runs)]
+    results[picture] = (statistics.median(t for t, _ in measured) * 1000,
+                        max(p for _, p in measured) / 1024)
+
+djpeg = json.load(open("djpeg.json"))["results"][0]["median"] * 1000
+print(f"\n{'picture':24} {'to first paint ms':>18} {'peak MB':>8}")
+for picture, (ms, mb) in results.items():
+    print(f"{picture:24} {ms:18.1f} {mb:8.1f}")
+print(f"{'djpeg 6000x4000 to null':24} {djpeg:18.1f}")
+largest = results["photo-6000x4000.jpg"]
+baseline = results["photo-48x56.jpg"][1]
+rgb = 6000 * 4000 * 3 / 1024 / 1024
+print("\nRatios (targets: time / djpeg <= 1.5, memory above the 48 x 56 run / RGB size <= 1.5):")
+print(f"  6000x4000 time / djpeg            {largest[0] / djpeg:6.2f}")
+print(f"  6000x4000 memory over baseline    {largest[1] - baseline:6.1f} MB of {rgb:.1f} MB RGB: "
+      f"{(largest[1] - baseline) / rgb:5.2f}")
+PY
