@@ -6,6 +6,7 @@
 #   bash bench/window.sh --small    # fewer runs, a quick check that it runs
 # The reference, measured in the same run, is djpeg decoding the largest
 # picture to nothing; memory is compared with the largest picture's pixels.
+# (Debian's own python3 runs the driver: python3-xlib is installed for it.)
 # Measures only; it asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,7 +37,7 @@ rm source.ppm
 hyperfine --style none --warmup 1 --runs "$runs" --export-json djpeg.json \
   'djpeg -outfile /dev/null photo-6000x4000.jpg' >/dev/null 2>&1
 
-xvfb-run -a -s '-screen 0 1600x1200x24' python3 - "$exe" "$runs" <<'PY'
+xvfb-run -a -s '-screen 0 1600x1200x24' /usr/bin/python3 - "$exe" "$runs" <<'PY'
 import json, os, statistics, subprocess, sys, time
 from Xlib import X, display as xdisplay
 
@@ -51,7 +52,7 @@ def xdotool(*args):
 def window_of(pid, title, seconds=60):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        found = xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", title)
+        found = xdotool("search", "--all", "--onlyvisible", "--pid", str(pid), "--name", title)
         if found:
             return int(found[0])
         time.sleep(0.005)

@@ -104,15 +104,20 @@ void CaptureFrame::ShowAtRung(int rung)
     m_memDC.SelectObject(wxNullBitmap);
     const bool fullSize = after == ViewScale{1, 1};
     if (fullSize && m_orientation == UPRIGHT)
+    {
         m_view = m_image;
+    }
     else if (fullSize)
+    {
         m_view = ImageOf(Upright(ViewOf(m_image), m_orientation));
+    }
     else
-        m_view = ImageOf(Upright(AreaAverage(ViewOf(m_image), after, 0, 0,
-                                             ScaledLength(m_image.GetWidth(), after),
-                                             ScaledLength(m_image.GetHeight(), after))
-                                     .View(),
-                                 m_orientation));
+    {
+        const RgbPixels scaled =
+            AreaAverage(ViewOf(m_image), after, 0, 0, ScaledLength(m_image.GetWidth(), after),
+                        ScaledLength(m_image.GetHeight(), after));
+        m_view = ImageOf(m_orientation == UPRIGHT ? scaled : Upright(scaled.View(), m_orientation));
+    }
     m_bitmap = wxBitmap(m_view);
     m_memDC.SelectObject(m_bitmap);
     SetClientSize(m_view.GetWidth(), m_view.GetHeight());
