@@ -54,6 +54,18 @@ int CountDifferences(const wxImage& shown, const wxImage& expected)
     return differences;
 }
 
+// How far apart two pictures are, in colour levels per sample on average.
+double MeanDifference(const wxImage& shown, const wxImage& expected)
+{
+    if (shown.GetSize() != expected.GetSize())
+        return 256;
+    const int samples = expected.GetWidth() * expected.GetHeight() * 3;
+    double sum = 0;
+    for (int i = 0; i < samples; ++i)
+        sum += std::abs(shown.GetData()[i] - expected.GetData()[i]);
+    return sum / samples;
+}
+
 // The toolkit repaints when it gets to it, later on a busy machine: look
 // again for a while before calling what the window shows wrong.
 void ExpectShows(wxWindow* window, const wxImage& expected)
@@ -268,18 +280,19 @@ TEST_F(CaptureFrameTest, PicturesLargerThanTheScreenOpenScaledToFitIt)
     const struct
     {
         int width, height;
+        wxBitmapType type; // JPEGs are decoded smaller, others averaged down
         ViewScale scale;
         wxSize client;
     } cases[] = {
-        {1600, 1200, {1, 1}, {1600, 1200}},
-        {1700, 1000, {3, 4}, {1275, 750}},
-        {4000, 3000, {1, 3}, {1333, 1000}},
-        {1000, 3000, {1, 3}, {333, 1000}},
+        {1600, 1200, wxBITMAP_TYPE_JPEG, {1, 1}, {1600, 1200}},
+        {1700, 1000, wxBITMAP_TYPE_BMP, {3, 4}, {1275, 750}},
+        {1700, 1000, wxBITMAP_TYPE_JPEG, {3, 4}, {1275, 750}},
+        {4000, 3000, wxBITMAP_TYPE_JPEG, {1, 3}, {1333, 1000}},
+        {1000, 3000, wxBITMAP_TYPE_PNG, {1, 3}, {333, 1000}},
     };
     for (const auto& c : cases)
     {
-        CaptureFrame* frame = OpenFile(EncodeWithToolkit(MakeGradient(c.width, c.height), wxBITMAP_TYPE_BMP),
-                                       "picture.bmp");
+        CaptureFrame* frame = OpenFile(EncodeWithToolkit(MakeGradient(c.width, c.height), c.type), "picture");
         EXPECT_EQ(frame->GetScale(), c.scale) << c.width << "x" << c.height;
         EXPECT_EQ(frame->GetClientSize(), c.client) << c.width << "x" << c.height;
         EXPECT_EQ(frame->GetBoxPosition(), wxPoint(0, 0));
@@ -294,7 +307,7 @@ TEST_F(CaptureFrameTest, KeysAndTheWheelStepTheScale)
 {
     ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
     CaptureFrame* frame =
-        OpenFile(EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_BMP), "picture.bmp");
+        OpenFile(EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_JPEG), "photo.jpg");
     frame->MoveBox(300, 200); // centre (324, 228): picture point (972, 684)
     const struct
     {
@@ -360,7 +373,7 @@ TEST_F(CaptureFrameTest, BoxStaysInsideTheScaledPicture)
 {
     ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
     CaptureFrame* frame =
-        OpenFile(EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_BMP), "picture.bmp");
+        OpenFile(EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_JPEG), "photo.jpg");
     frame->MoveBox(5000, 5000);
     EXPECT_EQ(frame->GetBoxPosition(), wxPoint(1333 - 48, 1000 - 56));
     SendMouse(wxEVT_MOTION, -10, 500);
@@ -419,10 +432,14 @@ TEST_F(CaptureFrameTest, TurnedPhotosLargerThanTheScreenAreScaledUpright)
     CaptureFrame* frame = OpenFile(WithApp1(jpeg, ExifOrientationBlock(6)), "photo.jpg");
     ASSERT_EQ(frame->GetScale(), (ViewScale{1, 4}));
     ASSERT_EQ(frame->GetClientSize(), wxSize(750, 1000));
-    const wxImage shown = ImageOf(AreaAverage(ViewOf(upright), {1, 4}, 0, 0, 750, 1000));
+    const wxImage averaged = ImageOf(AreaAverage(ViewOf(upright), {1, 4}, 0, 0, 750, 1000));
     frame->MoveBox(600, 900);
-    ExpectShows(frame, WithInvertedOutline(shown, 600, 900));
-    EXPECT_EQ(frame->CapturedPixels().data, PixelsOf(ExpectedCorner(shown, 600, 900)));
+    // Shown from libjpeg's decoding at a quarter, which is close to the
+    // average (a sideways picture would be far from it); captured from the
+    // photo itself, exactly.
+    ProcessPendingEvents();
+    EXPECT_LT(MeanDifference(GrabClientArea(frame), WithInvertedOutline(averaged, 600, 900)), 3.0);
+    EXPECT_EQ(frame->CapturedPixels().data, PixelsOf(ExpectedCorner(averaged, 600, 900)));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "formats/Orientation.h"
 #include "formats/PictureClaim.h"
 #include "formats/PortraitFile.h"
-#include "host/Files.h"
 #include "host/Host.h"
 
 #include <wx/dcclient.h>
@@ -30,15 +29,6 @@ wxEND_EVENT_TABLE()
 namespace
 {
 
-// How a loaded picture is to be turned: only JPEG files say.
-int OrientationOf(const wxImage& image, const wxString& path)
-{
-    if (image.GetType() != wxBITMAP_TYPE_JPEG)
-        return UPRIGHT;
-    const FilePtr file(OpenForReading(FileName(path)));
-    return file ? JpegOrientation(file.get()) : UPRIGHT;
-}
-
 // The screen area the window may take: that of the display under the
 // pointer, where the window opens.
 wxRect WorkArea()
@@ -52,25 +42,14 @@ wxRect WorkArea()
 CaptureFrame::CaptureFrame(const wxString& path)
     : wxFrame(nullptr, wxID_ANY, wxTheApp->GetAppName(), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE, "frame"),
-      m_orientation(UPRIGHT), m_rung(0), m_boxX(0), m_boxY(0), m_wheelRotation(0)
+      m_rung(0), m_boxX(0), m_boxY(0), m_wheelRotation(0)
 {
     {
         const PicturePixelLimit limit(MOST_SHOWN_PIXELS);
-        if (!m_image.LoadFile(path, wxBITMAP_TYPE_ANY))
+        if (!m_picture.Load(path, AvailableClientSize()))
             wxGetApp().ReportError(_("Unable to open image file"));
     }
-    // A portrait has no transparency: shown with it, hidden colours would be
-    // saved unseen and the box would vanish over them.
-    if (m_image.HasAlpha())
-        m_image.ClearAlpha();
-    m_image.SetMask(false);
-    m_orientation = OrientationOf(m_image, path);
-
-    const bool swaps = SwapsSides(m_orientation);
-    const wxSize area = AvailableClientSize();
-    m_offered = RungsFor(swaps ? m_image.GetHeight() : m_image.GetWidth(),
-                         swaps ? m_image.GetWidth() : m_image.GetHeight(), area.x, area.y);
-    ShowAtRung(m_offered.first);
+    ShowAtRung(m_picture.Rungs().first);
     m_pointerSeen = m_pointerFollowed = wxGetMousePosition();
     SetIcon(LumbrakeIcon());
     // A frame without child windows takes no keyboard focus on GTK unless
@@ -102,21 +81,21 @@ void CaptureFrame::ShowAtRung(int rung)
     // The bitmap is made from the picture as shown: at full size only when
     // it fits on the screen.
     m_memDC.SelectObject(wxNullBitmap);
-    const bool fullSize = after == ViewScale{1, 1};
-    if (fullSize && m_orientation == UPRIGHT)
+    const int orientation = m_picture.Orientation();
+    if (after == ViewScale{1, 1} && orientation == UPRIGHT)
     {
-        m_view = m_image;
+        m_view = m_picture.Whole();
     }
-    else if (fullSize)
+    else if (after == ViewScale{1, 1})
     {
-        m_view = ImageOf(Upright(ViewOf(m_image), m_orientation));
+        m_view = ImageOf(Upright(ViewOf(m_picture.Whole()), orientation));
     }
     else
     {
-        const RgbPixels scaled =
-            AreaAverage(ViewOf(m_image), after, 0, 0, ScaledLength(m_image.GetWidth(), after),
-                        ScaledLength(m_image.GetHeight(), after));
-        m_view = ImageOf(m_orientation == UPRIGHT ? scaled : Upright(scaled.View(), m_orientation));
+        const RgbPixels scaled = m_picture.Scaled(after);
+        if (scaled.data.empty())
+            wxGetApp().ReportError(_("Unable to open image file"));
+        m_view = ImageOf(orientation == UPRIGHT ? scaled : Upright(scaled.View(), orientation));
     }
     m_bitmap = wxBitmap(m_view);
     m_memDC.SelectObject(m_bitmap);
@@ -140,19 +119,23 @@ void CaptureFrame::KeepOnScreen()
 
 void CaptureFrame::StepScale(int steps)
 {
-    const int rung = std::max(m_offered.first, std::min(m_rung + steps, m_offered.last));
+    const OfferedRungs& offered = m_picture.Rungs();
+    const int rung = std::max(offered.first, std::min(m_rung + steps, offered.last));
     if (rung != m_rung)
         ShowAtRung(rung);
 }
 
 RgbPixels CaptureFrame::CapturedPixels() const
 {
+    // The stored picture's area that shows under the box, turned upright.
     const ViewScale scale = GetScale();
+    const int orientation = m_picture.Orientation();
+    const bool swaps = SwapsSides(orientation);
     const PixelArea stored =
-        StoredArea(m_orientation, ScaledLength(m_image.GetWidth(), scale),
-                   ScaledLength(m_image.GetHeight(), scale), {m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT});
-    const RgbPixels area = AreaAverage(ViewOf(m_image), scale, stored.x, stored.y, stored.width, stored.height);
-    return m_orientation == UPRIGHT ? area : Upright(area.View(), m_orientation);
+        StoredArea(orientation, swaps ? m_view.GetHeight() : m_view.GetWidth(),
+                   swaps ? m_view.GetWidth() : m_view.GetHeight(), {m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT});
+    const RgbPixels area = m_picture.AveragedArea(scale, stored);
+    return orientation == UPRIGHT || area.data.empty() ? area : Upright(area.View(), orientation);
 }
 
 void CaptureFrame::OnPaint(wxPaintEvent&)

@@ -6,6 +6,7 @@
 #ifndef LUMBRAKE_CAPTURE_CAPTUREFRAME_H
 #define LUMBRAKE_CAPTURE_CAPTUREFRAME_H
 
+#include "capture/ShownPicture.h"
 #include "capture/ViewLadder.h"
 #include "formats/RgbPixels.h"
 
@@ -60,13 +61,9 @@ private:
     void OnIdle(wxIdleEvent& event);
     void FollowPointer(const wxPoint& client);
 
-    // The picture as its file stores it, at full size, and how it is to be
-    // turned to show upright.
-    wxImage m_image;
-    int m_orientation;
+    ShownPicture m_picture;
     // What the window shows: the picture upright at the rung's scale.
     int m_rung;
-    OfferedRungs m_offered;
     wxImage m_view;
     wxBitmap m_bitmap;
     wxMemoryDC m_memDC;

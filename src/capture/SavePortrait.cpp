@@ -80,8 +80,14 @@ void CaptureFrame::SavePortrait()
         return;
     }
 
+    const RgbPixels portrait = CapturedPixels();
+    if (portrait.data.empty())
+    {
+        app.ReportError(_("Unable to open image file"));
+        return;
+    }
     const wxString path = PortraitPath(usersFolder, id);
-    WritePortrait(CapturedPixels().View(), 0, 0, FileName(path));
+    WritePortrait(portrait.View(), 0, 0, FileName(path));
     // TRANSLATORS: %s is the full path of the portrait file just written.
     wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), app.GetAppName(),
                  wxOK | wxCENTRE);

@@ -25,11 +25,6 @@ namespace
 // gives them.
 const JDIMENSION MIN_JPEG_CROP_WIDTH = 64;
 
-// Progressive and multi-scan pictures keep every coefficient of the whole
-// picture in memory (two bytes per sample: about 72 MB for a 6000 x 4000
-// photo). A header claiming far more fails instead of taking gigabytes.
-const long MAX_JPEG_DECODER_BYTES = 512L * 1024 * 1024;
-
 CornerResult DecodeJpegCorner(FILE* file, int width, int height, RgbPixels& corner)
 {
     jpeg_decompress_struct info;

@@ -9,6 +9,11 @@
 
 #include <jpeglib.h>
 
+// Progressive and multi-scan pictures keep every coefficient of the whole
+// picture in memory (two bytes per sample: about 72 MB for a 6000 x 4000
+// photo). A header claiming far more fails instead of taking gigabytes.
+const long MAX_JPEG_DECODER_BYTES = 512L * 1024 * 1024;
+
 struct JpegErrors
 {
     jpeg_error_mgr manager;

@@ -1,9 +1,6 @@
 #include "formats/Orientation.h"
 
-#include "formats/JpegErrors.h"
-
 #include <algorithm>
-#include <csetjmp>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
@@ -82,32 +79,16 @@ void StoredPoint(int orientation, int storedWidth, int storedHeight, int& x, int
 
 } // namespace
 
-int JpegOrientation(std::FILE* file)
+bool IsExifBlock(const unsigned char* payload, size_t size)
 {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    info.err = errors.Install();
-    if (setjmp(errors.failure))
-    {
-        jpeg_destroy_decompress(&info);
+    return size >= sizeof EXIF_HEADER && std::memcmp(payload, EXIF_HEADER, sizeof EXIF_HEADER) == 0;
+}
+
+int ExifOrientation(const unsigned char* payload, size_t size)
+{
+    if (!IsExifBlock(payload, size))
         return UPRIGHT;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&info, TRUE);
-    int orientation = UPRIGHT;
-    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next)
-    {
-        if (marker->marker != JPEG_APP0 + 1 || marker->data_length < sizeof EXIF_HEADER ||
-            std::memcmp(marker->data, EXIF_HEADER, sizeof EXIF_HEADER) != 0)
-            continue;
-        orientation = TiffReader(marker->data + sizeof EXIF_HEADER,
-                                 marker->data_length - sizeof EXIF_HEADER).Orientation();
-        break; // only the first Exif block counts
-    }
-    jpeg_destroy_decompress(&info);
-    return orientation;
+    return TiffReader(payload + sizeof EXIF_HEADER, size - sizeof EXIF_HEADER).Orientation();
 }
 
 bool SwapsSides(int orientation)

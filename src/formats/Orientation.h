@@ -9,14 +9,17 @@
 
 #include "formats/RgbPixels.h"
 
-#include <cstdio>
+#include <cstddef>
 
 const int UPRIGHT = 1;
 
-// The orientation a JPEG file's Exif block records, read from the file's
-// current position; UPRIGHT for other files, a missing or damaged block or
-// a value outside 1 to 8.
-int JpegOrientation(std::FILE* file);
+// Whether an APP1 segment's payload is an Exif block.
+bool IsExifBlock(const unsigned char* payload, size_t size);
+
+// The orientation an APP1 segment's payload records when it is an Exif
+// block; UPRIGHT for other payloads, a damaged block or a value outside 1
+// to 8.
+int ExifOrientation(const unsigned char* payload, size_t size);
 
 // Whether showing it upright swaps width and height.
 bool SwapsSides(int orientation);

@@ -1,0 +1,50 @@
+// The picture a capture window shows. One that fits the screen at its own
+// size is held whole, as the toolkit reads it. A larger JPEG, a camera's
+// photo most of all, is kept as its file's bytes: the window shows it
+// decoded at a reduced size, and a capture decodes at full size only the
+// area under the box. Other large pictures are held whole and averaged down.
+#ifndef LUMBRAKE_CAPTURE_SHOWNPICTURE_H
+#define LUMBRAKE_CAPTURE_SHOWNPICTURE_H
+
+#include "capture/ViewLadder.h"
+#include "formats/JpegPicture.h"
+#include "formats/Orientation.h"
+#include "formats/RgbPixels.h"
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+class ShownPicture
+{
+public:
+    // Reads the picture for a window whose inside may take room on the
+    // screen; false if it can't be read.
+    bool Load(const wxString& path, wxSize room);
+
+    // How the stored picture is to be turned to show upright.
+    int Orientation() const { return m_orientation; }
+    // The scales offered for it.
+    const OfferedRungs& Rungs() const { return m_rungs; }
+    // The picture held whole, or an image that is not ok.
+    const wxImage& Whole() const { return m_whole; }
+
+    // The stored picture's shown pixels at scale, as stored (not turned).
+    // Empty if decoding fails.
+    RgbPixels Scaled(ViewScale scale) const;
+    // The shown pixels of an area of the stored picture at scale, averaged
+    // from the full-size picture. Empty if decoding fails.
+    RgbPixels AveragedArea(ViewScale scale, PixelArea area) const;
+
+private:
+    int StoredWidth() const;
+    int StoredHeight() const;
+
+    wxImage m_whole;
+    JpegPicture m_jpeg; // when the picture is kept as JPEG bytes
+    bool m_keptAsJpeg = false;
+    int m_orientation = UPRIGHT;
+    OfferedRungs m_rungs;
+};
+
+#endif

@@ -1,0 +1,131 @@
+#include "formats/JpegPicture.h"
+
+#include "formats/JpegErrors.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+
+#include <jpeglib.h>
+
+namespace
+{
+
+// Rows and columns decoded beyond an area on each side: upsampling looks one
+// chroma sample past a crop's edges, and a chroma sample spans up to 16
+// pixels, so the area itself comes out as a full decode gives it.
+const int AREA_MARGIN = 16;
+
+// Creates the decompressor over the bytes and reads the headers, with the
+// output the toolkit's reader asks for.
+void StartReading(jpeg_decompress_struct& info, const std::vector<unsigned char>& file)
+{
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = MAX_JPEG_DECODER_BYTES;
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+}
+
+} // namespace
+
+bool JpegPicture::Open(std::vector<unsigned char> file)
+{
+    m_file = std::move(file);
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = errors.Install();
+    if (setjmp(errors.failure))
+    {
+        jpeg_destroy_decompress(&info);
+        m_file.clear();
+        return false;
+    }
+    StartReading(info, m_file);
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+    m_width = int(info.image_width);
+    m_height = int(info.image_height);
+    m_plainColours = info.jpeg_color_space != JCS_CMYK && info.jpeg_color_space != JCS_YCCK;
+    // Only the first Exif block counts; other APP1 segments (XMP) say nothing.
+    m_orientation = UPRIGHT;
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next)
+        if (IsExifBlock(marker->data, marker->data_length))
+        {
+            m_orientation = ExifOrientation(marker->data, marker->data_length);
+            break;
+        }
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+RgbPixels JpegPicture::DecodeAtEighths(int eighths) const
+{
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = errors.Install();
+    // Declared before the jump target, so that a failure still frees it.
+    RgbPixels picture;
+    if (setjmp(errors.failure))
+    {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    StartReading(info, m_file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    info.scale_num = unsigned(std::max(1, std::min(eighths, 8)));
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    picture.width = int(info.output_width);
+    picture.height = int(info.output_height);
+    picture.data.resize(size_t(picture.width) * picture.height * 3);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW rows[1] = {picture.data.data() + size_t(info.output_scanline) * picture.width * 3};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    // Reads what follows the picture too, as the toolkit's reader does: a
+    // file it refuses for a stray frame header there is refused here.
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return picture;
+}
+
+RgbPixels JpegPicture::DecodeArea(PixelArea area) const
+{
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = errors.Install();
+    RgbPixels decoded{area.width, area.height, std::vector<unsigned char>(size_t(area.width) * area.height * 3)};
+    std::vector<JSAMPLE> row;
+    if (setjmp(errors.failure))
+    {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    const int left = std::max(0, area.x), right = std::min(m_width, area.x + area.width);
+    const int top = std::max(0, area.y), bottom = std::min(m_height, area.y + area.height);
+    if (left >= right || top >= bottom)
+        return decoded; // wholly beyond the picture: black
+    StartReading(info, m_file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    JDIMENSION cropX = JDIMENSION(std::max(0, left - AREA_MARGIN));
+    JDIMENSION cropWidth = JDIMENSION(std::min(m_width, right + AREA_MARGIN)) - cropX;
+    if (cropWidth < info.output_width)
+        jpeg_crop_scanline(&info, &cropX, &cropWidth);
+    jpeg_skip_scanlines(&info, JDIMENSION(std::max(0, top - AREA_MARGIN)));
+    row.resize(size_t(info.output_width) * 3);
+    while (int(info.output_scanline) < bottom)
+    {
+        const int y = int(info.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        if (y < top)
+            continue;
+        std::memcpy(decoded.data.data() + (size_t(y - area.y) * area.width + (left - area.x)) * 3,
+                    row.data() + size_t(left - int(cropX)) * 3, size_t(right - left) * 3);
+    }
+    jpeg_destroy_decompress(&info);
+    return decoded;
+}

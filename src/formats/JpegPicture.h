@@ -1,0 +1,44 @@
+// A JPEG picture kept as its file's bytes: decoded smaller for showing, and
+// at full size only where a capture needs it. Showing a camera photo then
+// never takes the memory of the whole decoded picture.
+#ifndef LUMBRAKE_FORMATS_JPEGPICTURE_H
+#define LUMBRAKE_FORMATS_JPEGPICTURE_H
+
+#include "formats/Orientation.h"
+#include "formats/RgbPixels.h"
+
+#include <vector>
+
+class JpegPicture
+{
+public:
+    // Reads the file's headers and keeps its bytes; false when they are not
+    // a JPEG's.
+    bool Open(std::vector<unsigned char> file);
+
+    // Whether libjpeg gives the picture's colours as the toolkit's reader
+    // does: not for CMYK, which the toolkit converts with its own formula.
+    bool HasPlainColours() const { return m_plainColours; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int Orientation() const { return m_orientation; }
+    const std::vector<unsigned char>& Bytes() const { return m_file; }
+
+    // The whole picture at eighths/8 of its size (1 to 8), sides rounded
+    // up, as libjpeg scales while decoding. Empty if decoding fails; a
+    // picture that decodes here then decodes in any area.
+    RgbPixels DecodeAtEighths(int eighths) const;
+
+    // The area at full size, black beyond the picture, exactly as a full
+    // decode gives it. Empty if decoding fails.
+    RgbPixels DecodeArea(PixelArea area) const;
+
+private:
+    std::vector<unsigned char> m_file;
+    int m_width = 0;
+    int m_height = 0;
+    int m_orientation = UPRIGHT;
+    bool m_plainColours = false;
+};
+
+#endif
