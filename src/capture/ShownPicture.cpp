@@ -101,11 +101,13 @@ RgbPixels ShownPicture::Scaled(ViewScale scale) const
     // the smallest eighths not below the scale, then averaged the rest of
     // the way.
     const int eighths = std::max(1, std::min(8, (8 * scale.numerator + scale.denominator - 1) / scale.denominator));
-    const RgbPixels decoded = m_jpeg.DecodeAtEighths(eighths);
+    RgbPixels decoded = m_jpeg.DecodeAtEighths(eighths);
     if (decoded.data.empty())
         return {};
     const int numerator = 8 * scale.numerator;
     const int denominator = eighths * scale.denominator;
+    if (numerator == denominator && decoded.width == width && decoded.height == height)
+        return decoded; // already the size shown
     const int common = std::gcd(numerator, denominator);
     return AreaAverage(decoded.View(), {numerator / common, denominator / common}, 0, 0, width, height);
 }
