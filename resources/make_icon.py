@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Draws the program's icon (48 x 48, at most 256 colours) and writes it as
-lumbrake.xpm, compiled into the GTK build, and lumbrake.ico, the Windows
-icon resource. Run it again after changing the drawing."""
+lumbrake.xpm, compiled into the GTK build, lumbrake.ico, the Windows
+icon resource, and lumbrake.png, the icon installed for desktop menus. Run
+it again after changing the drawing."""
 import math
 import os
 import struct
+import zlib
 
 SIZE = 48
 
@@ -53,6 +55,16 @@ def main():
         out.write(struct.pack("<HHH", 0, 1, 1))
         out.write(struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 8, len(image), 22))
         out.write(image)
+
+    # RGB, no filtering, as desktops read it from the icon theme.
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in pixels)
+    with open(os.path.join(here, "lumbrake.png"), "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)))
+        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        out.write(chunk(b"IEND", b""))
 
 
 if __name__ == "__main__":

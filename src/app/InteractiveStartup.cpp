@@ -20,11 +20,14 @@ wxLocale g_locale;
 bool PortraitApp::StartInteractive()
 {
     // Catalogs, the file selector and a game folder missing from the
-    // settings are all looked for beside the program.
+    // settings are all looked for beside the program (catalogs also where
+    // an installed program keeps them).
     const wxString programFolder = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
     if (!programFolder.empty())
         wxSetWorkingDirectory(programFolder);
     wxLocale::AddCatalogLookupPathPrefix(".");
+    // Installed, the catalogs are under the program's prefix.
+    wxLocale::AddCatalogLookupPathPrefix("../share/locale");
     g_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
     g_locale.AddCatalog("Lumbrake");
 

@@ -8,6 +8,8 @@ namespace
 {
 
 const char* const TOOLKIT_LIBRARY = "liblumbrake-toolkit.so";
+// Where an installed program keeps it, from the executable's folder.
+const char* const INSTALLED_TOOLKIT_FOLDER = "/../lib/lumbrake/";
 const char* const TOOLKIT_ENTRY = "LumbrakeToolkitMain";
 
 // The folder of the running executable, wherever it was started from and
@@ -27,12 +29,22 @@ std::string ExecutableFolder()
 
 ToolkitMainFunction FindToolkitPart(std::string& why)
 {
-    const std::string library = ExecutableFolder() + "/" + TOOLKIT_LIBRARY;
+    // Beside the executable, as built; else where it is installed.
+    std::string library = ExecutableFolder() + "/" + TOOLKIT_LIBRARY;
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
     {
         why = dlerror();
-        return nullptr;
+        const std::string installed = ExecutableFolder() + INSTALLED_TOOLKIT_FOLDER + TOOLKIT_LIBRARY;
+        if (access(installed.c_str(), F_OK) != 0)
+            return nullptr;
+        library = installed;
+        handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+        {
+            why = dlerror();
+            return nullptr;
+        }
     }
     auto entry = reinterpret_cast<ToolkitMainFunction>(dlsym(handle, TOOLKIT_ENTRY));
     if (!entry)
