@@ -25,6 +25,46 @@ void StartReading(jpeg_decompress_struct& info, const std::vector<unsigned char>
     jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
 }
 
+// Decodes the part of area inside the picture into decoded, which holds
+// area. The caller owns every object with a destructor, so that a
+// failure's jump back here skips none of them.
+bool DecodeRowsInto(const std::vector<unsigned char>& file, int pictureWidth, PixelArea area, PixelArea inside,
+                    RgbPixels& decoded, std::vector<JSAMPLE>& row)
+{
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = errors.Install();
+    if (setjmp(errors.failure))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    StartReading(info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const int right = inside.x + inside.width;
+    const int bottom = inside.y + inside.height;
+    JDIMENSION cropX = JDIMENSION(std::max(0, inside.x - AREA_MARGIN));
+    JDIMENSION cropWidth = JDIMENSION(std::min(pictureWidth, right + AREA_MARGIN)) - cropX;
+    if (cropWidth < info.output_width)
+        jpeg_crop_scanline(&info, &cropX, &cropWidth);
+    jpeg_skip_scanlines(&info, JDIMENSION(std::max(0, inside.y - AREA_MARGIN)));
+    row.resize(size_t(info.output_width) * 3);
+    while (int(info.output_scanline) < bottom)
+    {
+        const int y = int(info.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        if (y < inside.y)
+            continue;
+        std::memcpy(decoded.data.data() + (size_t(y - area.y) * area.width + (inside.x - area.x)) * 3,
+                    row.data() + size_t(inside.x - int(cropX)) * 3, size_t(inside.width) * 3);
+    }
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 } // namespace
 
 bool JpegPicture::Open(std::vector<unsigned char> file)
@@ -92,40 +132,13 @@ RgbPixels JpegPicture::DecodeAtEighths(int eighths) const
 
 RgbPixels JpegPicture::DecodeArea(PixelArea area) const
 {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    info.err = errors.Install();
     RgbPixels decoded{area.width, area.height, std::vector<unsigned char>(size_t(area.width) * area.height * 3)};
-    std::vector<JSAMPLE> row;
-    if (setjmp(errors.failure))
-    {
-        jpeg_destroy_decompress(&info);
-        return {};
-    }
     const int left = std::max(0, area.x), right = std::min(m_width, area.x + area.width);
     const int top = std::max(0, area.y), bottom = std::min(m_height, area.y + area.height);
     if (left >= right || top >= bottom)
         return decoded; // wholly beyond the picture: black
-    StartReading(info, m_file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    JDIMENSION cropX = JDIMENSION(std::max(0, left - AREA_MARGIN));
-    JDIMENSION cropWidth = JDIMENSION(std::min(m_width, right + AREA_MARGIN)) - cropX;
-    if (cropWidth < info.output_width)
-        jpeg_crop_scanline(&info, &cropX, &cropWidth);
-    jpeg_skip_scanlines(&info, JDIMENSION(std::max(0, top - AREA_MARGIN)));
-    row.resize(size_t(info.output_width) * 3);
-    while (int(info.output_scanline) < bottom)
-    {
-        const int y = int(info.output_scanline);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_read_scanlines(&info, rows, 1);
-        if (y < top)
-            continue;
-        std::memcpy(decoded.data.data() + (size_t(y - area.y) * area.width + (left - area.x)) * 3,
-                    row.data() + size_t(left - int(cropX)) * 3, size_t(right - left) * 3);
-    }
-    jpeg_destroy_decompress(&info);
+    std::vector<JSAMPLE> row;
+    if (!DecodeRowsInto(m_file, m_width, area, {left, top, right - left, bottom - top}, decoded, row))
+        return {};
     return decoded;
 }
