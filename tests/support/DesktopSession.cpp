@@ -286,6 +286,18 @@ std::pair<int, int> DesktopSession::Size(const std::string& window)
     return {width, height};
 }
 
+bool DesktopSession::WaitForSize(const std::string& window, std::pair<int, int> size, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (Size(window) != size)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        Pause(100);
+    }
+    return true;
+}
+
 bool DesktopSession::WaitForExit(int& status)
 {
     const auto deadline = std::chrono::steady_clock::now() + EXIT_TIMEOUT;

@@ -54,6 +54,9 @@ public:
     void TurnWheel(int notches);
     // Width and height of the window.
     std::pair<int, int> Size(const std::string& window);
+    // Waits up to seconds for the window to take the size; false if it
+    // does not.
+    bool WaitForSize(const std::string& window, std::pair<int, int> size, int seconds);
 
     // Waits for the program to end; false if it had to be killed.
     bool WaitForExit(int& status);
