@@ -10,12 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/colour.h>
 
-#include <ostream>
 
-void PrintTo(ViewScale scale, std::ostream* out)
-{
-    *out << scale.numerator << "/" << scale.denominator;
-}
 
 namespace
 {
@@ -267,11 +262,6 @@ void ExpectTestDisplay()
 wxImage FlatBlocks(const wxImage& colours)
 {
     return colours.Scale(colours.GetWidth() * 4, colours.GetHeight() * 4, wxIMAGE_QUALITY_NORMAL);
-}
-
-std::vector<unsigned char> PixelsOf(const wxImage& image)
-{
-    return std::vector<unsigned char>(image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight() * 3);
 }
 
 TEST_F(CaptureFrameTest, PicturesLargerThanTheScreenOpenScaledToFitIt)

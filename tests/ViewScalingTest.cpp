@@ -13,26 +13,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
-#include <ostream>
 
-void PrintTo(ViewScale scale, std::ostream* out)
-{
-    *out << scale.numerator << "/" << scale.denominator;
-}
 
 namespace
 {
 
 RgbPixels Noise(int width, int height)
 {
-    RgbPixels noise{width, height, std::vector<unsigned char>(size_t(width) * height * 3)};
-    uint32_t state = 12345;
-    for (unsigned char& byte : noise.data)
-    {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<unsigned char>(state >> 24);
-    }
-    return noise;
+    return {width, height, PixelsOf(MakeNoise(width, height))};
 }
 
 // Averaging worked out with real numbers: the area each shown pixel covers,
@@ -61,11 +49,6 @@ RgbPixels ReferenceAverage(const RgbPixels& picture, double scale, int x, int y,
                     static_cast<unsigned char>(std::lround(sums[c] * scale * scale));
         }
     return shown;
-}
-
-std::vector<unsigned char> PixelsOf(const wxImage& image)
-{
-    return std::vector<unsigned char>(image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight() * 3);
 }
 
 int LargestDifference(const RgbPixels& a, const RgbPixels& b)

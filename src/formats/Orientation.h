@@ -32,11 +32,6 @@ struct PixelArea
     int height = 0;
 };
 
-inline bool operator==(const PixelArea& a, const PixelArea& b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 // The area of a stored storedWidth x storedHeight picture that shows as the
 // given area of it upright. Areas reaching beyond the picture map to areas
 // beyond it.

@@ -34,6 +34,11 @@ wxImage MakeNoise(int width, int height)
     return image;
 }
 
+Bytes PixelsOf(const wxImage& image)
+{
+    return Bytes(image.GetData(), image.GetData() + size_t(image.GetWidth()) * image.GetHeight() * 3);
+}
+
 Bytes EncodeWithToolkit(const wxImage& picture, wxBitmapType type)
 {
     wxImage image = picture;

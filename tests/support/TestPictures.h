@@ -2,15 +2,23 @@
 #ifndef LUMBRAKE_TESTS_TESTPICTURES_H
 #define LUMBRAKE_TESTS_TESTPICTURES_H
 
+#include "formats/AreaAverage.h"
 #include "formats/ImagePixels.h"
 
 #include <wx/image.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using Bytes = std::vector<unsigned char>;
+
+// Scales in test messages as fractions.
+inline void PrintTo(ViewScale scale, std::ostream* out)
+{
+    *out << scale.numerator << "/" << scale.denominator;
+}
 
 // Smooth colours, different in every pixel, so that JPEG loss stays small
 // and a shifted crop shows.
@@ -18,6 +26,8 @@ wxImage MakeGradient(int width, int height);
 
 // Every pixel its own colour, from a fixed sequence: no two neighbours alike.
 wxImage MakeNoise(int width, int height);
+// The image's pixels, row after row, three bytes each.
+Bytes PixelsOf(const wxImage& image);
 
 // GIF pictures without a palette get one of their own colours first.
 Bytes EncodeWithToolkit(const wxImage& image, wxBitmapType type);
