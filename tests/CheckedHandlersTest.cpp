@@ -100,42 +100,130 @@ TEST(CheckedPcxHandler, LoadsWhatTheToolkitReadsSafelyAndRefusesTheRest)
     }
 }
 
-TEST(CheckedXpmHandler, RefusesTextTheReaderWouldRunOffTheEndOf)
+// An XPM as people write it and image editors save it: a C array of
+// strings, one colour per line, then one line per row. Pixel (x, y) has
+// colour (x * 7 + y * 3) % colours, colour i being #(i)(255 - i)(i * 5).
+std::string HandWrittenXpm(int width, int height, int colours, int charsPerPixel)
 {
-    const std::string valid = "/* XPM */\nstatic char *x[] = {\n\"1 1 1 1\",\n\"a c #FF0000\",\n\"a\"\n};\n";
+    // Characters a key may use: printable, neither a quote nor a backslash.
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.#";
+    const auto key = [&](int colour) {
+        std::string k;
+        for (int i = 0; i < charsPerPixel; ++i, colour /= int(alphabet.size()))
+            k += alphabet[colour % alphabet.size()];
+        return k;
+    };
+    std::string xpm = "/* XPM */\nstatic const char *pic[] = {\n";
+    xpm += wxString::Format("\"%d %d %d %d\",\n", width, height, colours, charsPerPixel).ToStdString();
+    for (int i = 0; i < colours; ++i)
+        xpm += "\"" + key(i) + wxString::Format(" c #%02X%02X%02X\",\n", i, 255 - i, (i * 5) & 0xFF).ToStdString();
+    for (int y = 0; y < height; ++y)
+    {
+        xpm += "\"";
+        for (int x = 0; x < width; ++x)
+            xpm += key((x * 7 + y * 3) % colours);
+        xpm += y + 1 < height ? "\",\n" : "\"\n";
+    }
+    return xpm + "};\n";
+}
+
+TEST(CheckedXpmHandler, LoadsPicturesOfAnyWidthAsTheToolkitsReaderDoes)
+{
+    const struct
+    {
+        int width, height, colours, charsPerPixel;
+    } cases[] = {
+        {8, 56, 3, 1},  {43, 56, 3, 1},    {44, 56, 3, 1}, {48, 56, 3, 1}, {200, 150, 3, 1},
+        {48, 56, 1, 1}, {300, 200, 256, 2}, {60, 70, 20, 2},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = wxString::Format("%d x %d, %d colours, %d per pixel", c.width, c.height,
+                                                  c.colours, c.charsPerPixel).ToStdString();
+        const std::string xpm = HandWrittenXpm(c.width, c.height, c.colours, c.charsPerPixel);
+        CheckedXpmHandler checked;
+        wxImage got;
+        wxMemoryInputStream stream(xpm.data(), xpm.size());
+        ASSERT_TRUE(checked.LoadFile(&got, stream, false)) << name;
+        ASSERT_EQ(got.GetSize(), wxSize(c.width, c.height)) << name;
+
+        Bytes expected;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+            {
+                const int colour = (x * 7 + y * 3) % c.colours;
+                expected.insert(expected.end(), {(unsigned char)colour, (unsigned char)(255 - colour),
+                                                 (unsigned char)(colour * 5)});
+            }
+        EXPECT_EQ(PixelsOf(got), expected) << name;
+
+        // The toolkit's own reader, given room enough before the first
+        // string that its packing of the strings never overlaps them.
+        const std::string roomy = std::string(xpm.size(), ' ') + xpm;
+        wxXPMHandler toolkit;
+        wxImage reference;
+        wxMemoryInputStream roomyStream(roomy.data(), roomy.size());
+        ASSERT_TRUE(toolkit.LoadFile(&reference, roomyStream, false)) << name;
+        EXPECT_EQ(PixelsOf(got), PixelsOf(reference)) << name;
+    }
+}
+
+TEST(CheckedXpmHandler, TakesTheStringsOutOfTheTextAsTheToolkitsReaderDoes)
+{
     const struct
     {
         const char* name;
         std::string text;
-        bool safe;
+        bool read;
+        std::vector<std::string> lines;
     } cases[] = {
-        {"as saved", valid, true},
-        {"comment that never ends", "/* XPM */\n\"1 1 1 1\" /* a comment", false},
-        {"comment that ends the text", "/* XPM */\n\"1 1 1 1\" /* the end */", false},
-        {"quote never closed", "/* XPM */\n\"1 1 1 1\",\n\"a c #FF0000\n};\n", false},
-        {"closing quote ends the text", "/* XPM */\n\"1 1 1 1\"", false},
-        {"comment marks inside quotes", "/* XPM */\nstatic char *x[] = {\n\"/* not a comment\"\n", true},
-        {"what follows a NUL is not read", std::string("/* XPM */\n\"1\"\n") + '\0' + "/* a comment", true},
-        // Quoted strings are copied to the buffer's start, which the first
-        // string overlaps unless enough stands before it.
-        {"first string at the front", "/* XPM */\"1 1 1 1\",\n\"a c #FF0000\",\n\"a\"\n};\n", false},
-        {"first string behind a removed comment",
-         "/* XPM */\nstat */\n\"* XPM */\nstat */\n\"7 6 1 1\",\n\"  c Black\",\n};\n", false},
+        {"plain", "/* XPM */\nstatic char *x[] = {\n\"1 1 1 1\",\n\"a c #FF0000\",\n\"a\"\n};\n", true,
+         {"1 1 1 1", "a c #FF0000", "a\n"}},
+        {"first string at the front", "/* XPM */\"1 1 1 1\",\"a c red\",\"a\"};", true,
+         {"1 1 1 1", "a c red", "a\n"}},
+        {"comments between and inside lines", "/* XPM */ \"1 /* x */ 2\" /* \"no\" */,\n\"b\"", true,
+         {"1 /* x */ 2", "b\n"}},
+        // The character after a comment is passed over, so a quote right
+        // behind one does not open a string while comments are removed.
+        {"a quote right after a comment", "x/**/\"/* y */\" \"z\"", true, {"", "z\n"}},
+        {"line break inside a string", "\"1\n2\",\"3\"", true, {"1", "2", "3\n"}},
+        {"closing quote ends the text", "\"1 1 1 1\"", true, {"1 1 1 1\n"}},
+        {"comment ends the text", "\"1 1 1 1\" /* the end */", true, {"1 1 1 1\n"}},
+        {"what follows a NUL is not read", std::string("\"1\"\n") + '\0' + "\"2\"", true, {"1\n"}},
+        {"comment that never ends", "/* XPM */\n\"1 1 1 1\" /* a comment", false, {}},
+        {"quote never closed", "/* XPM */\n\"1 1 1 1\",\n\"a c #FF0000\n};\n", false, {}},
+        {"no string", "/* XPM */\nstatic char *x[] = {};\n", false, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsSafeXpmText(c.text), c.safe) << c.name;
+    {
+        std::vector<std::string> lines;
+        EXPECT_EQ(XpmLines(c.text, lines), c.read) << c.name;
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
 
-    CheckedXpmHandler handler;
-    wxImage image;
-    wxMemoryInputStream stream(valid.data(), valid.size());
-    ASSERT_TRUE(handler.LoadFile(&image, stream, false));
-    EXPECT_EQ(image.GetSize(), wxSize(1, 1));
-    EXPECT_EQ(image.GetRed(0, 0), 255);
-
-    const std::string cut = valid.substr(0, valid.rfind('"') + 1);
-    wxMemoryInputStream cutStream(cut.data(), cut.size());
-    EXPECT_FALSE(handler.LoadFile(&image, cutStream, false));
-    EXPECT_FALSE(image.IsOk());
+TEST(CheckedXpmHandler, RefusesWhatItCannotRead)
+{
+    const std::string valid = HandWrittenXpm(60, 70, 3, 1);
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"cut before its last row ends", valid.substr(0, valid.rfind('"'))},
+        {"cut before its last row", valid.substr(0, valid.rfind("\n\"") + 1)},
+        {"400 megapixels claimed in a few bytes", "/* XPM */\n\"20000 20000 1 1\",\n\"a c #FF0000\",\n\"a\"\n"},
+        {"a pixel of no colour", "\"1 1 1 1\",\n\"a c #FF0000\",\n\"b\"\n"},
+        {"no string", "/* XPM */\n"},
+    };
+    for (const auto& c : cases)
+    {
+        CheckedXpmHandler handler;
+        wxImage image = MakeGradient(2, 2);
+        wxMemoryInputStream stream(c.text.data(), c.text.size());
+        EXPECT_FALSE(handler.LoadFile(&image, stream, false)) << c.name;
+        EXPECT_FALSE(image.IsOk()) << c.name;
+    }
 }
 
 Bytes Text(const std::string& text)

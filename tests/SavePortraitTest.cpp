@@ -250,7 +250,13 @@ TEST_F(SavePortraitTest, CaptureRequestsFromKeysAndMouseSave)
              t.SendMouse(wxEVT_LEFT_DOWN, 60, 60);
              t.SendMouse(wxEVT_LEFT_UP, 60, 60);
          }},
-        {"release_without_press", [](SavePortraitTest& t) { t.SendMouse(wxEVT_LEFT_UP, 60, 60); }},
+        // The press of a double click in the file selector, released over
+        // the new window, then a click of the player's own.
+        {"release_without_press_then_click", [](SavePortraitTest& t) {
+             t.SendMouse(wxEVT_LEFT_UP, 60, 60);
+             t.SendMouse(wxEVT_LEFT_DOWN, 60, 60);
+             t.SendMouse(wxEVT_LEFT_UP, 60, 60);
+         }},
     };
     for (const auto& c : cases)
     {
@@ -265,6 +271,28 @@ TEST_F(SavePortraitTest, CaptureRequestsFromKeysAndMouseSave)
         EXPECT_TRUE(FrameIsClosing()) << c.name;
         ProcessPendingEvents();
     }
+}
+
+TEST_F(SavePortraitTest, ReleaseWhosePressWasMadeElsewhereSavesNothing)
+{
+    MakeUserFiles(UsersFolder(), {"player01.usr"});
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
+    // No dialog may open: this hook fails on any that does.
+    const FailingModalHook noDialog(__FILE__, __LINE__, __func__);
+    SendMouse(wxEVT_LEFT_UP, 60, 60);
+    EXPECT_FALSE(FrameIsClosing());
+    EXPECT_EQ(ListFolder(UsersFolder()), std::vector<std::string>{"player01.usr"});
+
+    // A press whose capture another program took: its release, if one
+    // comes, is not the player's capture either.
+    SendMouse(wxEVT_LEFT_DOWN, 60, 60);
+    wxMouseCaptureLostEvent lost(frame->GetId());
+    frame->GetEventHandler()->ProcessEvent(lost);
+    SendMouse(wxEVT_LEFT_UP, 60, 60);
+    EXPECT_FALSE(FrameIsClosing());
+    EXPECT_EQ(ListFolder(UsersFolder()), std::vector<std::string>{"player01.usr"});
+    if (frame->HasCapture())
+        frame->ReleaseMouse();
 }
 
 } // namespace

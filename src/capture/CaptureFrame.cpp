@@ -42,7 +42,7 @@ wxRect WorkArea()
 CaptureFrame::CaptureFrame(const wxString& path)
     : wxFrame(nullptr, wxID_ANY, wxTheApp->GetAppName(), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE, "frame"),
-      m_rung(0), m_boxX(0), m_boxY(0), m_wheelRotation(0)
+      m_rung(0), m_boxX(0), m_boxY(0), m_wheelRotation(0), m_pressed(false)
 {
     {
         const PicturePixelLimit limit(MOST_SHOWN_PIXELS);
@@ -181,6 +181,7 @@ void CaptureFrame::OnMouse(wxMouseEvent& event)
     }
     else if (event.GetEventType() == wxEVT_LEFT_DOWN)
     {
+        m_pressed = true;
         // Keeps the box following the pointer, and the release coming here,
         // when the pointer leaves the window with the button held.
         if (!HasCapture())
@@ -190,7 +191,14 @@ void CaptureFrame::OnMouse(wxMouseEvent& event)
     {
         if (HasCapture())
             ReleaseMouse();
-        SavePortrait();
+        // A release whose press was made elsewhere (the double click that
+        // chose the picture in the file selector, held a moment) is not a
+        // capture: the player has not framed anything yet.
+        if (m_pressed)
+        {
+            m_pressed = false;
+            SavePortrait();
+        }
     }
 }
 
@@ -237,7 +245,8 @@ void CaptureFrame::OnMouseWheel(wxMouseEvent& event)
 
 void CaptureFrame::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
-    // Another program took the pointer; nothing is held that needs undoing.
+    // Another program took the pointer: its release will not come here.
+    m_pressed = false;
 }
 
 void CaptureFrame::OnKeyDown(wxKeyEvent& event)

@@ -71,6 +71,9 @@ private:
     int m_boxY;
     // Wheel turns not yet a whole step, as touchpads send them.
     int m_wheelRotation;
+    // Whether the left button was pressed in this window and not yet
+    // released: only such a press's release captures.
+    bool m_pressed;
     // Screen positions: where the pointer was at the last look, and the
     // position the box was last put under.
     wxPoint m_pointerSeen;

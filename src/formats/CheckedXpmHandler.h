@@ -1,23 +1,26 @@
-// The toolkit's XPM reader behind a check of the text's shape. That reader
-// strips "/* ... */" comments and then keeps what lies between double
-// quotes, in place and by scanning for NUL; a comment or quoted string that
-// never ends, or that ends the text, makes it read beyond its buffer, and a
-// quoted string near the front makes it copy a string onto itself. Such
-// files are refused here instead.
+// The toolkit's XPM reader without its one unsafe step. That reader strips
+// "/* ... */" comments from the text and then packs the quoted strings to
+// the front of its own buffer with strncpy, which overlaps its source for
+// any picture whose rows are longer than the text before them; a comment or
+// quoted string that never ends makes it read beyond its buffer. Here the
+// strings are taken out of the text the same way, into a list of our own,
+// and handed to the toolkit's decoder, which reads such a list safely.
 #ifndef LUMBRAKE_FORMATS_CHECKEDXPMHANDLER_H
 #define LUMBRAKE_FORMATS_CHECKEDXPMHANDLER_H
 
 #include <wx/imagxpm.h>
 
 #include <string>
+#include <vector>
 
-// Whether the toolkit's reader stays inside text, scanned as that reader
-// scans it: up to its first NUL, comments outside quoted strings removed,
-// and the character after each comment and after each closing quote
-// passed over; whether its copies of the quoted strings stay clear of
-// their sources; and whether the size the first string states is one the
-// text can hold (see PictureClaim.h).
-bool IsSafeXpmText(std::string text);
+// The lines the toolkit's reader gives its decoder for text: up to the
+// first NUL, comments outside quoted strings removed (and the character
+// after each comment passed over), then what lies between each pair of
+// double quotes (the character after each closing quote passed over), split
+// at line breaks; the last line keeps its line break, as there. False, with
+// lines empty, where that reader would run off the end of the text (a
+// comment or a quoted string that never ends) or finds no string.
+bool XpmLines(std::string text, std::vector<std::string>& lines);
 
 class CheckedXpmHandler : public wxXPMHandler
 {
