@@ -12,12 +12,6 @@ cmake --build build-sanitize -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=64:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
-# Left out here: the real program opening a 4000 x 3000 photo and zooming
-# with the wheel. Built with the sanitizers it has twice ended with the
-# window not rescaled and a portrait saved at the opening scale, two windows
-# titled with the program's name on the screen; the cause is not yet found.
-# It runs in the normal and the Windows builds, and the window's scaling
-# runs here in-process.
+
 xvfb-run -a -s '-screen 0 1600x1200x24' \
-  ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" \
-  -E '^InteractiveRunTest\.LargePhotoOpensInsideTheScreenAndTheWheelZooms$'
+  ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"

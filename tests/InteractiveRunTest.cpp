@@ -257,6 +257,36 @@ TEST_F(InteractiveRunTest, LargePhotoOpensInsideTheScreenAndTheWheelZooms)
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player02.mug"), ExpectedPortrait(area));
 }
 
+// Double-clicking a picture in the selector, the second press held a moment:
+// the capture window opens under the pointer before the button comes up.
+// That release is not a capture; the player's own click is.
+TEST_F(InteractiveRunTest, ReleaseOfAPressMadeInTheSelectorSavesNothing)
+{
+    MakeUserFiles({"player02.usr"}); // a capture would save without asking
+    DesktopSession session({}, Options());
+    const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
+    ASSERT_FALSE(selector.empty()) << "no file selector";
+    TypeInSelector(session, selector, m_dir / "photo.png");
+    const std::pair<int, int> size = session.Size(selector);
+    session.MovePointer(selector, size.first - 4, size.second - 4); // a margin, nothing to click
+    session.PressButton();
+    ASSERT_TRUE(ConfirmSelector(session, selector)) << "file selector stayed open";
+    const std::string frame = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(frame.empty()) << "no capture window";
+    session.MovePointer(frame, 100, 75);
+    session.ReleaseButton();
+    EXPECT_EQ(session.WaitForNewWindow(APP_TITLE, 3), "") << "the release saved";
+    EXPECT_EQ(ListFolder(UsersFolder()), std::vector<std::string>{"player02.usr"});
+
+    session.MovePointer(frame, 101, 75); // the box at (77, 47)
+    session.Click();
+    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(confirmation.empty()) << "the click did not save";
+    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
+    ExpectEndsWith(session, 0);
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/player02.mug"), ExpectedPortrait(m_picture, 77, 47));
+}
+
 TEST_F(InteractiveRunTest, OneUserFileSavesWithoutAsking)
 {
     MakeUserFiles({"player02.usr"});

@@ -120,9 +120,10 @@ std::string DesktopSession::Xdotool(const std::vector<std::string>& args)
     return result.out;
 }
 
-std::string DesktopSession::WaitForNewWindow(const std::string& title)
+std::string DesktopSession::WaitForNewWindow(const std::string& title, int seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
+    const auto deadline =
+        std::chrono::steady_clock::now() + (seconds > 0 ? std::chrono::seconds(seconds) : WINDOW_TIMEOUT);
     while (std::chrono::steady_clock::now() < deadline && (!HasEnded() || RestartIfDisplayRefused()))
     {
         std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid),
@@ -139,7 +140,7 @@ std::string DesktopSession::WaitForNewWindow(const std::string& title)
     return "";
 }
 
-void DesktopSession::Focus(const std::string& window)
+bool DesktopSession::Focus(const std::string& window)
 {
     for (int attempt = 0; attempt < 20; ++attempt)
     {
@@ -148,8 +149,9 @@ void DesktopSession::Focus(const std::string& window)
         std::istringstream focused(Xdotool({"getwindowfocus"}));
         std::string id;
         if (focused >> id && id == window)
-            return;
+            return true;
     }
+    return false;
 }
 
 bool DesktopSession::IsShown(const std::string& window)
@@ -237,7 +239,8 @@ bool DesktopSession::Dismiss(const std::string& window, const std::string& key)
 
 void DesktopSession::Keys(const std::string& window, const std::vector<std::string>& keys)
 {
-    Focus(window);
+    if (!Focus(window) && !IsShown(window))
+        return;
     for (const std::string& key : keys)
     {
         Xdotool({"key", key});
@@ -248,7 +251,8 @@ void DesktopSession::Keys(const std::string& window, const std::vector<std::stri
 
 void DesktopSession::Type(const std::string& window, const std::string& text)
 {
-    Focus(window);
+    if (!Focus(window) && !IsShown(window))
+        return;
     Xdotool({"type", "--delay", "20", text});
     Pause(200);
 }
@@ -262,6 +266,18 @@ void DesktopSession::MovePointer(const std::string& window, int x, int y)
 void DesktopSession::Click()
 {
     Xdotool({"click", "1"});
+    Pause(200);
+}
+
+void DesktopSession::PressButton()
+{
+    Xdotool({"mousedown", "1"});
+    Pause(200);
+}
+
+void DesktopSession::ReleaseButton()
+{
+    Xdotool({"mouseup", "1"});
     Pause(200);
 }
 

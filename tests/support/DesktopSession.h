@@ -25,8 +25,8 @@ public:
 
     // Waits for a shown window with exactly this title that was not seen
     // before; returns its id, or "" after a timeout or when the program has
-    // ended.
-    std::string WaitForNewWindow(const std::string& title);
+    // ended. The timeout is generous unless given, in seconds.
+    std::string WaitForNewWindow(const std::string& title, int seconds = 0);
 
     // Waits until the window is no longer shown; false after a timeout.
     bool WaitUntilGone(const std::string& window);
@@ -42,13 +42,19 @@ public:
     bool Dismiss(const std::string& window, const std::string& key);
 
     // Gives the window the keyboard focus (there is no window manager to do
-    // it), then types or presses keys.
-    void Focus(const std::string& window);
+    // it); false if it never took it. Then types or presses keys, unless
+    // the window is gone: with no window manager the keys would go to
+    // whatever window lies under the pointer, such as the capture window
+    // that a selector closing meanwhile opened.
+    bool Focus(const std::string& window);
     void Keys(const std::string& window, const std::vector<std::string>& keys);
     void Type(const std::string& window, const std::string& text);
     void MovePointer(const std::string& window, int x, int y);
-    // Presses and releases the left button where the pointer is.
+    // Presses and releases the left button where the pointer is; or only
+    // presses it, or only releases it.
     void Click();
+    void PressButton();
+    void ReleaseButton();
     // Turns the wheel where the pointer is: notches away from the user when
     // positive, towards when negative.
     void TurnWheel(int notches);
