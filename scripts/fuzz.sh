@@ -12,7 +12,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DLUMBRAKE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 # corpus folder:target, one per reader
 readers=(sprite:sprite_reader_fuzzer registry:wine_registry_reader_fuzzer corner:corner_decoder_fuzzer
-         batch:batch_picture_fuzzer)
+         batch:batch_picture_fuzzer exif:exif_orientation_fuzzer)
 cmake --build build-fuzz -j "$(nproc)" --target "${readers[@]#*:}"
 
 export ASAN_OPTIONS=detect_leaks=1

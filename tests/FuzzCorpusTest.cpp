@@ -22,6 +22,7 @@ TEST(FuzzCorpus, EveryFilePassesItsReadersChecks)
         {"registry", CheckWineRegistryReader},
         {"corner", CheckCornerDecoder},
         {"batch", CheckBatchPicture},
+        {"exif", CheckExifOrientation},
     };
     for (const CorpusCase& c : cases)
     {

@@ -8,6 +8,7 @@
 #include "formats/CornerDecoder.h"
 #include "formats/ImagePixels.h"
 #include "formats/JpegErrors.h"
+#include "formats/Orientation.h"
 #include "formats/PortraitFile.h"
 #include "formats/SpriteImageHandler.h"
 
@@ -178,5 +179,17 @@ std::string CheckBatchPicture(const uint8_t* data, size_t size)
         return "a picture was read but holds nothing";
     // Cropped as the batch run does, for the sanitizers to watch every read.
     CropPortrait(ViewOf(image), 0, 0);
+    return "";
+}
+
+std::string CheckExifOrientation(const uint8_t* data, size_t size)
+{
+    const int orientation = ExifOrientation(data, size);
+    if (orientation < 1 || orientation > 8)
+        return "an orientation outside 1 to 8";
+    if (orientation != UPRIGHT && !IsExifBlock(data, size))
+        return "a turn read from a block that is not Exif";
+    if (ExifOrientation(data, size) != orientation)
+        return "the same block read two ways";
     return "";
 }

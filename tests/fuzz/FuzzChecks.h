@@ -25,4 +25,8 @@ std::string CheckCornerDecoder(const uint8_t* data, size_t size);
 // fail to load; nothing may crash, and a loaded picture gives a portrait.
 std::string CheckBatchPicture(const uint8_t* data, size_t size);
 
+// The bytes as the payload of a JPEG's APP1 segment, read for the Exif
+// orientation tag the window turns photos by.
+std::string CheckExifOrientation(const uint8_t* data, size_t size);
+
 #endif

@@ -48,6 +48,34 @@ Bytes Saved(wxBitmapType type)
     return EncodeWithToolkit(image, type);
 }
 
+// A three-colour XPM as written by hand, its rows longer than the text
+// before the first string.
+std::string WideXpm()
+{
+    std::string xpm = "/* XPM */\nstatic const char *pic[] = {\n\"60 4 3 1\",\n"
+                      "\"a c #FF0000\",\n\"b c #00FF00\",\n\"c c #0000FF\",\n";
+    for (int y = 0; y < 4; ++y)
+    {
+        xpm += "\"";
+        for (int x = 0; x < 60; ++x)
+            xpm += "abc"[(x + y) % 3];
+        xpm += y < 3 ? "\",\n" : "\"\n";
+    }
+    return xpm + "};\n";
+}
+
+Bytes Cut(Bytes bytes, size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+Bytes WithByte(Bytes bytes, size_t at, unsigned char value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,8 +141,16 @@ int main(int argc, char** argv)
         {"batch/pnm_text_grey", Text("P2\n2 2 255\n0 64\n128 255\n")},
         {"batch/xpm", Saved(wxBITMAP_TYPE_XPM)},
         {"batch/sprite", MakeSprite({1, 0, 0, 0, 4, 4, 12, Ramp(16)})},
+        {"batch/xpm_rows_longer_than_the_text_before_them", Text(WideXpm())},
+        {"exif/upright", ExifOrientationBlock(1)},
+        {"exif/quarter_clockwise", ExifOrientationBlock(6)},
+        {"exif/half_way_motorola", ExifOrientationBlock(3, true)},
+        {"exif/mirrored_motorola", ExifOrientationBlock(2, true)},
+        {"exif/value_9", ExifOrientationBlock(9)},
+        {"exif/cut_in_the_directory", Cut(ExifOrientationBlock(6), 20)},
+        {"exif/directory_beyond_the_block", WithByte(ExifOrientationBlock(6), 6 + 4, 0xF0)},
     };
-    for (const char* folder : {"sprite", "registry", "corner", "batch"})
+    for (const char* folder : {"sprite", "registry", "corner", "batch", "exif"})
         mkdir((root + "/" + folder).c_str(), 0755);
     for (const auto& [name, bytes] : seeds)
     {
