@@ -38,14 +38,26 @@ Bytes WithField(Bytes bytes, size_t at, int value)
     return bytes;
 }
 
-// A sound file loads through a checked reader to exactly the picture the
-// toolkit's own reader makes of it.
-template <class Checked, class Toolkit> void ExpectLoadsAsTheToolkitsReader(const Bytes& file)
+// The XPM text with room enough before its first string that the toolkit's
+// reader, packing the strings to the front, never copies one onto itself.
+Bytes Roomy(const Bytes& xpm)
 {
+    Bytes roomy(xpm.size(), ' ');
+    roomy.insert(roomy.end(), xpm.begin(), xpm.end());
+    return roomy;
+}
+
+// A sound file loads through a checked reader to exactly the picture the
+// toolkit's own reader makes of it (of the reference, where the file itself
+// would lead that reader astray).
+template <class Checked, class Toolkit> void ExpectLoadsAsTheToolkitsReader(const Bytes& file, Bytes reference = {})
+{
+    if (reference.empty())
+        reference = file;
     Checked checked;
     Toolkit toolkit;
     wxImage got, expected;
-    wxMemoryInputStream checkedStream(file.data(), file.size()), toolkitStream(file.data(), file.size());
+    wxMemoryInputStream checkedStream(file.data(), file.size()), toolkitStream(reference.data(), reference.size());
     ASSERT_TRUE(checked.LoadFile(&got, checkedStream, false)) << checked.GetName();
     ASSERT_TRUE(toolkit.LoadFile(&expected, toolkitStream, false)) << toolkit.GetName();
     ASSERT_EQ(got.GetSize(), expected.GetSize()) << checked.GetName();
@@ -55,6 +67,30 @@ template <class Checked, class Toolkit> void ExpectLoadsAsTheToolkitsReader(cons
 
 TEST(CheckedHandlers, SoundPicturesLoadAsTheToolkitsReadersLoadThem)
 {
+    // A photo's size, in the few colours that palette formats hold.
+    wxImage photo = MakeGradient(640, 480);
+    for (int i = 0; i < 640 * 480 * 3; ++i)
+        photo.GetData()[i] &= 0xE0;
+    for (const wxBitmapType type : {wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF,
+                                    wxBITMAP_TYPE_GIF, wxBITMAP_TYPE_PNM, wxBITMAP_TYPE_XPM, wxBITMAP_TYPE_PCX})
+    {
+        SCOPED_TRACE(type);
+        const Bytes file = EncodeWithToolkit(photo, type);
+        switch (type)
+        {
+        case wxBITMAP_TYPE_BMP: ExpectLoadsAsTheToolkitsReader<CheckedBmpHandler, wxBMPHandler>(file); break;
+        case wxBITMAP_TYPE_PNG: ExpectLoadsAsTheToolkitsReader<CheckedPngHandler, wxPNGHandler>(file); break;
+        case wxBITMAP_TYPE_JPEG: ExpectLoadsAsTheToolkitsReader<CheckedJpegHandler, wxJPEGHandler>(file); break;
+        case wxBITMAP_TYPE_TIFF: ExpectLoadsAsTheToolkitsReader<CheckedTiffHandler, wxTIFFHandler>(file); break;
+        case wxBITMAP_TYPE_GIF: ExpectLoadsAsTheToolkitsReader<CheckedGifHandler, wxGIFHandler>(file); break;
+        case wxBITMAP_TYPE_PNM: ExpectLoadsAsTheToolkitsReader<CheckedPnmHandler, wxPNMHandler>(file); break;
+        case wxBITMAP_TYPE_XPM:
+            ExpectLoadsAsTheToolkitsReader<CheckedXpmHandler, wxXPMHandler>(file, Roomy(file));
+            break;
+        default: ExpectLoadsAsTheToolkitsReader<CheckedPcxHandler, wxPCXHandler>(file); break;
+        }
+    }
+
     const wxImage picture = MakeGradient(60, 70);
     ExpectLoadsAsTheToolkitsReader<CheckedBmpHandler, wxBMPHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_BMP));
     ExpectLoadsAsTheToolkitsReader<CheckedPngHandler, wxPNGHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_PNG));
@@ -64,7 +100,8 @@ TEST(CheckedHandlers, SoundPicturesLoadAsTheToolkitsReadersLoadThem)
     ExpectLoadsAsTheToolkitsReader<CheckedTiffHandler, wxTIFFHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_TIFF));
     ExpectLoadsAsTheToolkitsReader<CheckedGifHandler, wxGIFHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_GIF));
     ExpectLoadsAsTheToolkitsReader<CheckedPnmHandler, wxPNMHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_PNM));
-    ExpectLoadsAsTheToolkitsReader<CheckedXpmHandler, wxXPMHandler>(EncodeWithToolkit(picture, wxBITMAP_TYPE_XPM));
+    const Bytes xpm = EncodeWithToolkit(picture, wxBITMAP_TYPE_XPM);
+    ExpectLoadsAsTheToolkitsReader<CheckedXpmHandler, wxXPMHandler>(xpm, Roomy(xpm));
     ExpectLoadsAsTheToolkitsReader<CheckedPcxHandler, wxPCXHandler>(SavedPcx());
 }
 
@@ -140,6 +177,7 @@ TEST(CheckedXpmHandler, LoadsPicturesOfAnyWidthAsTheToolkitsReaderDoes)
     {
         const std::string name = wxString::Format("%d x %d, %d colours, %d per pixel", c.width, c.height,
                                                   c.colours, c.charsPerPixel).ToStdString();
+        SCOPED_TRACE(name);
         const std::string xpm = HandWrittenXpm(c.width, c.height, c.colours, c.charsPerPixel);
         CheckedXpmHandler checked;
         wxImage got;
@@ -157,14 +195,8 @@ TEST(CheckedXpmHandler, LoadsPicturesOfAnyWidthAsTheToolkitsReaderDoes)
             }
         EXPECT_EQ(PixelsOf(got), expected) << name;
 
-        // The toolkit's own reader, given room enough before the first
-        // string that its packing of the strings never overlaps them.
-        const std::string roomy = std::string(xpm.size(), ' ') + xpm;
-        wxXPMHandler toolkit;
-        wxImage reference;
-        wxMemoryInputStream roomyStream(roomy.data(), roomy.size());
-        ASSERT_TRUE(toolkit.LoadFile(&reference, roomyStream, false)) << name;
-        EXPECT_EQ(PixelsOf(got), PixelsOf(reference)) << name;
+        const Bytes bytes(xpm.begin(), xpm.end());
+        ExpectLoadsAsTheToolkitsReader<CheckedXpmHandler, wxXPMHandler>(bytes, Roomy(bytes));
     }
 }
 
@@ -323,6 +355,20 @@ Bytes SmallGif(unsigned char codeSize, const Bytes& data, int width = 4, int hei
     return gif;
 }
 
+// The saved GIF with its image data's first block cut to half its length
+// and the data ended there, as a damaged file ends a frame too soon.
+Bytes EndedEarly(const Bytes& gif, size_t codeSize)
+{
+    const size_t block = codeSize + 1;
+    const unsigned char half = gif[block] / 2;
+    Bytes ended(gif.begin(), gif.begin() + block);
+    ended.push_back(half);
+    ended.insert(ended.end(), gif.begin() + block + 1, gif.begin() + block + 1 + half);
+    ended.push_back(0);    // no more blocks
+    ended.push_back(0x3B); // trailer
+    return ended;
+}
+
 TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
 {
     const Bytes saved = SavedGif();
@@ -347,8 +393,8 @@ TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
     } cases[] = {
         {"as saved", saved, true},
         {"two frames", twoFrames, true},
-        // Clear (2048), 0, 1, end (2049) in codes of 12 bits.
-        {"code size 11 with its own codes", SmallGif(11, {6, 0x00, 0x08, 0x00, 0x01, 0x10, 0x80, 0}), true},
+        // Clear (2048), 0, 1, end (2049) in codes of 12 bits: a 2 x 1 frame.
+        {"code size 11 with its own codes", SmallGif(11, {6, 0x00, 0x08, 0x00, 0x01, 0x10, 0x80, 0}, 2, 1), true},
         {"code size 12", WithByte(saved, codeSize, 12), false},
         {"code size 13", WithByte(saved, codeSize, 13), false},
         {"code size 16", WithByte(saved, codeSize, 16), false},
@@ -360,9 +406,14 @@ TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
         // second makes the decoder follow a table entry it never wrote.
         // Codes of 3 bits, lowest bits first: 100 111 111 101 (end).
         {"undefined code followed", SmallGif(2, {2, 0xFC, 0x0B, 0}), false},
-        // Clear, 0, 1, 6 (the string just defined), end: a sound stream.
-        {"defined codes only", SmallGif(2, {2, 0x44, 0x5C, 0}), true},
-        {"cut in the image data", Bytes(saved.begin(), saved.begin() + codeSize + 30), true},
+        // Clear, 0, 1, 6 (the string just defined), end: a sound stream of
+        // four pixels, 0 1 1 1, for a 4 x 1 frame; a 4 x 4 frame would be
+        // left with twelve pixels never written.
+        {"defined codes only", SmallGif(2, {2, 0x44, 0x5C, 0}, 4, 1), true},
+        {"codes ending before the frame's last pixel", SmallGif(2, {2, 0x44, 0x5C, 0}), false},
+        {"cut in the image data", Bytes(saved.begin(), saved.begin() + codeSize + 30), false},
+        // The frame's last pixels' codes cut off: its end code comes early.
+        {"image data ending a block early", EndedEarly(saved, codeSize), false},
         // The decoder takes the missing length byte as a block of 4 GiB.
         {"cut where a block's length is due",
          Bytes(saved.begin(), saved.begin() + codeSize + 2 + saved[codeSize + 1]), false},

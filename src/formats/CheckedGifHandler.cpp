@@ -112,8 +112,11 @@ private:
 
 // The decoder's LZW loop for one frame, step by step, without the pixels.
 // False where it would index its tables out of range, read an entry it
-// never wrote, or write outside the frame, and where it gives up on the
-// frame by itself, which loses the frame's buffers.
+// never wrote, or write outside the frame, where it gives up on the frame
+// by itself, which loses the frame's buffers, and where the codes end
+// before every pixel is written: the decoder leaves the rest of its buffer
+// as it found it, and the picture would take colours from whatever memory
+// held before.
 bool DecodesFrameCleanly(GifBytes& bytes, unsigned width, unsigned height, bool interlaced, int bits)
 {
     std::vector<int> prefix(LZW_TABLE_SIZE);
@@ -129,6 +132,7 @@ bool DecodesFrameCleanly(GifBytes& bytes, unsigned width, unsigned height, bool 
     int pass = 1;
     unsigned x = 0;
     unsigned y = 0;
+    bool complete = false;
     int code;
     do
     {
@@ -192,6 +196,7 @@ bool DecodesFrameCleanly(GifBytes& bytes, unsigned width, unsigned height, bool 
             {
                 if (++y >= height)
                 {
+                    complete = true;
                     code = endCode;
                     break;
                 }
@@ -204,6 +209,7 @@ bool DecodesFrameCleanly(GifBytes& bytes, unsigned width, unsigned height, bool 
                 static const unsigned PASS_START[] = {0, 0, 4, 2, 1};
                 if (++pass > 4)
                 {
+                    complete = true;
                     y = 0;
                     left = 0;
                     code = endCode;
@@ -214,7 +220,7 @@ bool DecodesFrameCleanly(GifBytes& bytes, unsigned width, unsigned height, bool 
         }
         lastCode = readCode;
     } while (code != endCode);
-    return true;
+    return complete;
 }
 
 // The sub-blocks of an extension, skipped as the decoder skips them.

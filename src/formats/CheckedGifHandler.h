@@ -5,9 +5,11 @@
 // buffer, follows table entries that were never written when the codes
 // refer to codes not yet defined, and takes the end of the input where a
 // block's length should be as a block of 4 GiB, which the stream clears in
-// the decoder's 256-byte buffer. Any of these corrupts memory; and a frame
-// that fails after its buffers were allocated loses them. Files that would
-// lead the decoder there are refused here instead.
+// the decoder's 256-byte buffer. Any of these corrupts memory; a frame
+// that fails after its buffers were allocated loses them; and a frame whose
+// codes end before its last pixel leaves the rest of its buffer unwritten,
+// which the picture then shows as whatever the memory held. Files that
+// would lead the decoder there are refused here instead.
 #ifndef LUMBRAKE_FORMATS_CHECKEDGIFHANDLER_H
 #define LUMBRAKE_FORMATS_CHECKEDGIFHANDLER_H
 
