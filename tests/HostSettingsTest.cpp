@@ -136,6 +136,9 @@ protected:
         m_hadPrefix = old != nullptr;
         m_oldPrefix = old ? old : "";
         setenv("WINEPREFIX", m_prefix.Path().c_str(), 1);
+        // A home without prefixes, where nothing else is found.
+        m_oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+        setenv("HOME", m_home.Path().c_str(), 1);
     }
     void TearDown() override
     {
@@ -143,6 +146,7 @@ protected:
             setenv("WINEPREFIX", m_oldPrefix.c_str(), 1);
         else
             unsetenv("WINEPREFIX");
+        setenv("HOME", m_oldHome.c_str(), 1);
     }
 
     void WriteUserReg(const std::string& values)
@@ -152,8 +156,10 @@ protected:
     }
 
     TempDir m_prefix;
+    TempDir m_home;
     bool m_hadPrefix = false;
     std::string m_oldPrefix;
+    std::string m_oldHome;
 };
 
 TEST_F(PrefixTest, ReadsBothValuesAndMapsTheFolder)

@@ -1,6 +1,8 @@
 #include "host/Host.h"
+#include "app/FailureCause.h"
 #include "app/PortraitApp.h"
 #include "capture/CaptureFrame.h"
+#include "capture/PlayerIds.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -32,24 +34,52 @@ bool PortraitApp::StartInteractive()
     g_locale.AddCatalog("Lumbrake");
 
     m_gameDir = wxGetCwd();
-    ReadHostSettings(m_gameDir, m_lastLogin);
-    if (m_gameDir.length() > 1 && wxIsPathSeparator(m_gameDir.Last()))
-        m_gameDir.RemoveLast();
+    const bool settingsFound = ReadHostSettings(m_gameDir, m_lastLogin);
 
     SetVendorName("Brelund");
     // TRANSLATORS: the program's name, the title of its window and dialogs.
     SetAppName(_("Vultane v2.0"));
 
+    if (!settingsFound && !FindGameFolder())
+        return false;
+    if (m_gameDir.length() > 1 && wxIsPathSeparator(m_gameDir.Last()))
+        m_gameDir.RemoveLast();
+    // Said now, not after the player has framed a picture.
+    for (wxString problem; !(problem = UsersFolderProblem(m_gameDir)).empty();)
+    {
+        const FolderChoice choice = AskForUsableGameFolder(problem, m_gameDir);
+        if (choice == FolderChoice::CANCELLED)
+            return false;
+        if (choice == FolderChoice::NOT_OFFERED)
+            ReportError(problem);
+    }
+
     const wxString path = wxFileSelector(
-        _("Select a file to capture from"), wxEmptyString, wxEmptyString, wxEmptyString,
+        _("Select a file to capture from"), SelectorFolder(), wxEmptyString, wxEmptyString,
         // TRANSLATORS: a file type filter: the name before "|", then the
         // patterns, which must stay as they are.
         SelectorWildcard(_("Image files|*.bmp;*.jpg;*.jpeg;*.pnm;*.png;*.pcx;*.tif;*.tiff;*.kzt")),
         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty())
         return false;
+    RememberPictureFolder(path);
 
     CaptureFrame* frame = new CaptureFrame(path);
     frame->Show();
     return true;
+}
+
+bool PortraitApp::FindGameFolder()
+{
+    // The program's own folder is the game's where the program was put
+    // into the game's folder.
+    if (wxDirExists(UsersFolder(m_gameDir)))
+        return true;
+    const wxString remembered = RememberedGameFolder();
+    if (!remembered.empty())
+    {
+        m_gameDir = remembered;
+        return true;
+    }
+    return AskForMissingGameFolder(m_gameDir) != FolderChoice::CANCELLED;
 }

@@ -36,6 +36,10 @@ private:
     void RunBatchConversion(const std::string& input);
     // InteractiveStartup.cpp
     bool StartInteractive();
+    // Where the settings named no game folder: the program's own folder
+    // where it is one, else the player's earlier choice, else the player's
+    // answer. False when the player declined.
+    bool FindGameFolder();
 
     // A batch run must work where no display exists, so it never brings up
     // the windowing system at all.

@@ -1,5 +1,6 @@
 #include "capture/CaptureFrame.h"
 
+#include "app/FailureCause.h"
 #include "app/PortraitApp.h"
 #include "app/WritePortrait.h"
 #include "capture/PlayerIds.h"
@@ -10,6 +11,7 @@
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
@@ -53,16 +55,22 @@ void CaptureFrame::SavePortrait()
 {
     PortraitApp& app = wxGetApp();
     const wxString usersFolder = UsersFolder(app.m_gameDir);
-    if (!wxDirExists(usersFolder) && !wxMkdir(usersFolder, wxS_DIR_DEFAULT))
+    if (!wxDirExists(usersFolder))
     {
-        app.ReportError(_("Couldn't create directory"));
-        return;
+        if (const unsigned long error = MakeFolder(FileName(usersFolder)))
+        {
+            app.ReportError(WithCause(_("Couldn't create directory"), usersFolder, error));
+            return;
+        }
     }
-    wxDir listing(usersFolder);
-    if (!listing.IsOpened())
     {
-        app.ReportError(_("Couldn't open directory"));
-        return;
+        const wxLogNull quiet; // the failure is reported below, once
+        wxDir listing(usersFolder);
+        if (!listing.IsOpened())
+        {
+            app.ReportError(WithCause(_("Couldn't open directory"), usersFolder, wxSysErrorCode()));
+            return;
+        }
     }
     wxArrayString userFiles;
     wxDir::GetAllFiles(usersFolder, &userFiles, "*.usr", wxDIR_FILES);

@@ -60,7 +60,16 @@ enum class ReplaceResult
 // content. The new content goes into a short-named temporary file beside
 // the target and is renamed over it: the target keeps its permission bits, and a symbolic link is
 // replaced through (its target gets the content, the link stays a link).
-// Other hard links to the old file keep the old content.
+// Other hard links to the old file keep the old content. After a failure
+// the system's error code (errno, or Windows' last error) is that of the
+// step that failed, for the caller to say why.
 ReplaceResult ReplaceFileContent(const std::string& path, const void* data, size_t size);
+
+// Creates the folder (not its parents): 0, or the system's error code.
+unsigned long MakeFolder(const std::string& path);
+
+// Whether a file can be created in the folder, found by creating one and
+// removing it again: 0, or the system's error code.
+unsigned long FolderWriteError(const std::string& folder);
 
 #endif

@@ -70,7 +70,10 @@ ReplaceResult ReplaceFileContent(const std::string& requested, const void* data,
     // A folder or a read-only file in the way must fail as opening it would.
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+    {
+        ::SetLastError(ERROR_ACCESS_DENIED);
         return ReplaceResult::OPEN_FAILED;
+    }
 
     // A short name of its own beside the target, created only if new.
     wchar_t temporary[MAX_PATH];
@@ -80,7 +83,9 @@ ReplaceResult ReplaceFileContent(const std::string& requested, const void* data,
                                       nullptr);
     if (file == INVALID_HANDLE_VALUE)
     {
+        const DWORD error = ::GetLastError();
         ::DeleteFileW(temporary);
+        ::SetLastError(error);
         return ReplaceResult::OPEN_FAILED;
     }
     DWORD written = 0;
@@ -93,8 +98,30 @@ ReplaceResult ReplaceFileContent(const std::string& requested, const void* data,
                          : ::ReplaceFileW(path.c_str(), temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                                           nullptr)))
         return ReplaceResult::OK;
+    const DWORD error = ::GetLastError();
     ::DeleteFileW(temporary);
+    ::SetLastError(error);
     return ReplaceResult::WRITE_FAILED;
+}
+
+unsigned long MakeFolder(const std::string& path)
+{
+    const std::wstring name = Wide(path);
+    if (name.empty())
+        return ERROR_INVALID_NAME;
+    return ::CreateDirectoryW(FullPath(name).c_str(), nullptr) ? 0 : ::GetLastError();
+}
+
+unsigned long FolderWriteError(const std::string& folder)
+{
+    const std::wstring name = Wide(folder);
+    if (name.empty())
+        return ERROR_INVALID_NAME;
+    wchar_t probe[MAX_PATH];
+    if (!::GetTempFileNameW(FullPath(name).c_str(), L"lum", 0, probe))
+        return ::GetLastError();
+    ::DeleteFileW(probe);
+    return 0;
 }
 
 std::vector<std::string> CommandLineNames(int, char**)

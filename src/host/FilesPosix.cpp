@@ -79,7 +79,12 @@ ReplaceResult ReplaceFileContent(const std::string& requested, const void* data,
     const bool exists = stat(path.c_str(), &existing) == 0;
     // A folder or a write-protected file in the way must fail as opening it
     // would, not be replaced by the rename.
-    if (exists && (S_ISDIR(existing.st_mode) || access(path.c_str(), W_OK) != 0))
+    if (exists && S_ISDIR(existing.st_mode))
+    {
+        errno = EISDIR;
+        return ReplaceResult::OPEN_FAILED;
+    }
+    if (exists && access(path.c_str(), W_OK) != 0)
         return ReplaceResult::OPEN_FAILED;
 
     // A short name of its own, not the target's name plus a suffix, so that
@@ -96,8 +101,26 @@ ReplaceResult ReplaceFileContent(const std::string& requested, const void* data,
     written = close(fd) == 0 && written;
     if (written && std::rename(temporary.data(), path.c_str()) == 0)
         return ReplaceResult::OK;
+    const int error = errno;
     unlink(temporary.data());
+    errno = error;
     return ReplaceResult::WRITE_FAILED;
+}
+
+unsigned long MakeFolder(const std::string& path)
+{
+    return mkdir(path.c_str(), 0777) == 0 ? 0 : unsigned(errno);
+}
+
+unsigned long FolderWriteError(const std::string& folder)
+{
+    std::string pattern = folder + "/.lumbrake-XXXXXX";
+    const int fd = mkstemp(&pattern[0]);
+    if (fd < 0)
+        return unsigned(errno);
+    close(fd);
+    unlink(pattern.c_str());
+    return 0;
 }
 
 std::vector<std::string> CommandLineNames(int argc, char** argv)

@@ -52,16 +52,18 @@ bool LastLoginFromValue(const RegistryValue& value, wxString& login)
     return true;
 }
 
-void ApplyGameKey(const std::map<wxString, RegistryValue>& values,
+bool ApplyGameKey(const std::map<wxString, RegistryValue>& values,
                   const std::function<wxString(const wxString&)>& hostPath, wxString& gameDir,
                   wxString& lastLogin)
 {
     const auto location = values.find("location");
     wxString folder;
+    bool found = false;
     if (location != values.end() && GameFolderFromValue(location->second, folder))
     {
         folder = hostPath(folder);
-        if (!folder.empty() && wxDirExists(folder))
+        found = !folder.empty() && wxDirExists(folder);
+        if (found)
             gameDir = folder;
     }
 
@@ -69,4 +71,5 @@ void ApplyGameKey(const std::map<wxString, RegistryValue>& values,
     wxString login;
     if (logData != values.end() && LastLoginFromValue(logData->second, login))
         lastLogin = login;
+    return found;
 }

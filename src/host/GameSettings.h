@@ -26,8 +26,8 @@ bool LastLoginFromValue(const RegistryValue& value, wxString& login);
 // Sets each field from the key's values (named in lower case) where the
 // value is present and usable, and leaves it as it was otherwise. The game
 // folder is taken only if hostPath, which turns the stored Windows path
-// into one of this host, names an existing folder.
-void ApplyGameKey(const std::map<wxString, RegistryValue>& values,
+// into one of this host, names an existing folder; true when it was.
+bool ApplyGameKey(const std::map<wxString, RegistryValue>& values,
                   const std::function<wxString(const wxString&)>& hostPath, wxString& gameDir,
                   wxString& lastLogin);
 

@@ -11,8 +11,35 @@
 // The game's settings in the host's per-user registry: sets each field from
 // its value where that value is present and usable ("Location" naming an
 // existing folder, "LogData" the last login), and leaves it as it was
-// otherwise.
-void ReadHostSettings(wxString& gameDir, wxString& lastLogin);
+// otherwise. True when the game folder was set. On Linux the registry is
+// that of the Wine prefix that holds the game's key (see WinePrefixes.h).
+bool ReadHostSettings(wxString& gameDir, wxString& lastLogin);
+
+// How asking the player for the game folder went.
+enum class FolderChoice
+{
+    CHOSEN,     // gameDir is the player's choice, remembered for later runs
+    CANCELLED,  // the player declined: the run ends as a cancelled selector ends it
+    NOT_OFFERED // this host does not ask (Windows, where the registry is the game's own)
+};
+
+// The game folder the player chose on an earlier run; empty when none was
+// chosen, or it is gone.
+wxString RememberedGameFolder();
+
+// Where the settings named no game folder: says so, naming briefly where
+// the host looked, and lets the player choose the folder.
+FolderChoice AskForMissingGameFolder(wxString& gameDir);
+
+// Where portraits cannot be saved into the game folder: shows problem and
+// lets the player choose another folder.
+FolderChoice AskForUsableGameFolder(const wxString& problem, wxString& gameDir);
+
+// The folder the file selector opens in; empty for the working folder.
+wxString SelectorFolder();
+// Remembers the picture's folder for the next run's selector, where the
+// host does that.
+void RememberPictureFolder(const wxString& picturePath);
 
 // Where the host has no fatal exit facility, the process ends with this
 // status once the user has dismissed the error box.

@@ -41,7 +41,33 @@ std::map<wxString, RegistryValue> ReadGameKey()
 
 } // namespace
 
-void ReadHostSettings(wxString& gameDir, wxString& lastLogin)
+bool ReadHostSettings(wxString& gameDir, wxString& lastLogin)
 {
-    ApplyGameKey(ReadGameKey(), [](const wxString& windowsPath) { return windowsPath; }, gameDir, lastLogin);
+    return ApplyGameKey(ReadGameKey(), [](const wxString& windowsPath) { return windowsPath; }, gameDir, lastLogin);
+}
+
+// The registry is the game's own here: where it names no folder, the
+// program's folder is the game's, as the game installs it there.
+wxString RememberedGameFolder()
+{
+    return wxString();
+}
+
+FolderChoice AskForMissingGameFolder(wxString&)
+{
+    return FolderChoice::NOT_OFFERED;
+}
+
+FolderChoice AskForUsableGameFolder(const wxString&, wxString&)
+{
+    return FolderChoice::NOT_OFFERED;
+}
+
+wxString SelectorFolder()
+{
+    return wxString();
+}
+
+void RememberPictureFolder(const wxString&)
+{
 }

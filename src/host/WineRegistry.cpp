@@ -2,6 +2,7 @@
 
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/log.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -241,6 +242,9 @@ public:
         }
     }
 
+    // Whether the key has been read to its end: nothing after it is ours.
+    bool Done() const { return m_done && !m_wrapping; }
+
     std::map<wxString, RegistryValue> Finish()
     {
         if (!m_line.empty() || !m_lineComplete)
@@ -262,7 +266,10 @@ private:
         else if (complete)
             Start(line);
         else if (!line.empty() && line[0] == '[')
+        {
+            m_done = m_done || m_inKey;
             m_inKey = false; // a key too long to read is not ours
+        }
     }
 
     void Start(std::string& line)
@@ -274,6 +281,8 @@ private:
             size_t i = 1;
             std::u16string units;
             wxString name;
+            // Wine writes each key once: the next key ends ours.
+            m_done = m_done || m_inKey;
             m_inKey = ParseEscaped(line, i, ']', units) && TextFromUtf16(units, name) &&
                       name.CmpNoCase(m_keyPath) == 0;
             return;
@@ -330,6 +339,7 @@ private:
     std::string m_line; // the line being fed, up to its cap
     bool m_lineComplete = true;
     bool m_inKey = false;
+    bool m_done = false;
     bool m_wrapping = false;
     bool m_overlong = false;
     wxString m_name;
@@ -351,6 +361,9 @@ std::map<wxString, RegistryValue> ReadWineRegistryKey(const std::string& fileTex
 std::map<wxString, RegistryValue> ReadWineRegistryFileKey(const wxString& path,
                                                           const wxString& keyPath)
 {
+    // Any prefix of the player's may be looked into; one that cannot be
+    // read is passed over quietly.
+    const wxLogNull quiet;
     wxFFile file;
     if (!wxFileExists(path) || !file.Open(path, "rb"))
         return {};
@@ -358,11 +371,13 @@ std::map<wxString, RegistryValue> ReadWineRegistryFileKey(const wxString& path,
     if (length < 0 || size_t(length) > MAX_REGISTRY_FILE_BYTES)
         return {};
 
-    // Through a fixed buffer, never the whole file at once.
+    // Through a fixed buffer, never the whole file at once, and no further
+    // than the key's end.
     KeyValueCollector collector(keyPath);
     std::vector<char> buffer(64 * 1024);
     size_t total = 0;
-    for (size_t got; total < MAX_REGISTRY_FILE_BYTES && (got = file.Read(buffer.data(), buffer.size())) > 0;)
+    for (size_t got; total < MAX_REGISTRY_FILE_BYTES && !collector.Done() &&
+                     (got = file.Read(buffer.data(), buffer.size())) > 0;)
     {
         total += got;
         collector.Feed(buffer.data(), got);
@@ -410,12 +425,4 @@ wxString MapWindowsPathIntoPrefix(const wxString& prefix, const wxString& window
         mapped += "/" + (found.empty() ? component : found);
     }
     return mapped;
-}
-
-wxString WinePrefix()
-{
-    wxString prefix;
-    if (wxGetEnv("WINEPREFIX", &prefix) && !prefix.empty())
-        return prefix;
-    return wxGetHomeDir() + "/.wine";
 }

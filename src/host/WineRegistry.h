@@ -42,7 +42,4 @@ std::map<wxString, RegistryValue> ReadWineRegistryFileKey(const wxString& path,
 // regard to case as Wine does. Empty when the path has no drive letter.
 wxString MapWindowsPathIntoPrefix(const wxString& prefix, const wxString& windowsPath);
 
-// $WINEPREFIX, or ~/.wine.
-wxString WinePrefix();
-
 #endif

@@ -1,0 +1,18 @@
+// What the window says when a file or folder cannot be written: the
+// program's own text, then on a line of its own the path concerned and the
+// system's reason, so that the player can see which folder to fix.
+#ifndef LUMBRAKE_APP_FAILURECAUSE_H
+#define LUMBRAKE_APP_FAILURECAUSE_H
+
+#include <wx/string.h>
+
+// text, a line break, "path: reason", the reason being the system's own
+// words for its error code (errno, or Windows' last error).
+wxString WithCause(const wxString& text, const wxString& path, unsigned long systemError);
+
+// Why portraits cannot be saved into the game folder's users folder, in
+// the words a failed save would use; empty when they can. A missing users
+// folder is created and removed again, as saving creates it for good.
+wxString UsersFolderProblem(const wxString& gameDir);
+
+#endif
