@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace
@@ -196,6 +197,43 @@ TEST_F(PrefixTest, UnusableValuesLeaveTheDefaults)
     wxString lastLogin;
     ReadHostSettings(gameDir, lastLogin);
     EXPECT_EQ(gameDir, "/program/folder");
+}
+
+// WINEPREFIX holding the key wins, as a prefix named on purpose; without
+// the key there, the launchers' prefixes under home are searched.
+TEST_F(PrefixTest, WinePrefixWinsWhereItHoldsTheKeyAndLaunchersAreSearchedWhereNot)
+{
+    const std::string other = m_home / ".PlayOnLinux/wineprefix/Caldrith";
+    for (const char* folder : {".PlayOnLinux", ".PlayOnLinux/wineprefix", ".PlayOnLinux/wineprefix/Caldrith",
+                               ".PlayOnLinux/wineprefix/Caldrith/drive_c", ".PlayOnLinux/wineprefix/Caldrith/drive_c/Spiel"})
+        ASSERT_EQ(mkdir((m_home / folder).c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((other + "/dosdevices").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("../drive_c", (other + "/dosdevices/c:").c_str()), 0);
+    const std::string reg = "WINE REGISTRY Version 2\n\n[Software\\\\Brelund\\\\Caldrith] 1\n"
+                            "\"Location\"=\"C:\\\\Spiel\"\n";
+    WriteBytes(other + "/user.reg", std::vector<unsigned char>(reg.begin(), reg.end()));
+
+    const struct
+    {
+        const char* name;
+        std::string values; // of WINEPREFIX's key
+        std::string gameDir;
+    } cases[] = {
+        {"WINEPREFIX holds the key", "\"Location\"=\"C:\\\\Games\\\\Caldrith\"\n",
+         m_prefix / "dosdevices/c:/Games/Caldrith"},
+        {"WINEPREFIX's key is empty", "", other + "/dosdevices/c:/Spiel"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteUserReg(c.values);
+        // Written long before the launcher's: named on purpose, it wins all the same.
+        const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+        utimensat(AT_FDCWD, (m_prefix / "user.reg").c_str(), longAgo, 0);
+        wxString gameDir = "/program/folder";
+        wxString lastLogin;
+        EXPECT_TRUE(ReadHostSettings(gameDir, lastLogin)) << c.name;
+        EXPECT_EQ(gameDir, c.gameDir) << c.name;
+    }
 }
 
 } // namespace
