@@ -13,6 +13,8 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <iostream>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace
@@ -22,6 +24,14 @@ const char* const APP_TITLE = "Vultane v2.0";
 const char* const FILE_SELECTOR_TITLE = "Select a file to capture from";
 const int STARTUP_FAILURE_STATUS = 255;
 const char* const GAME_KEY = "HKCU\\Software\\Brelund\\Caldrith";
+
+// Makes every folder of the path, as mkdir -p.
+void MakeFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0755);
+    mkdir(path.c_str(), 0755);
+}
 
 // The same requests are made of the Windows build, run through Wine
 // (LUMBRAKE_RUNNER), in the prefix the environment names.
@@ -60,6 +70,19 @@ protected:
         WriteBytes(m_dir / "photo.png", EncodeWithToolkit(m_picture, wxBITMAP_TYPE_PNG));
     }
 
+    // A prefix whose registry names C:\Games\Caldrith, a folder holding
+    // one user file, player01.usr.
+    void MakeGamePrefix(const std::string& prefix)
+    {
+        MakeFolders(prefix + "/drive_c/Games/Caldrith/users");
+        MakeFolders(prefix + "/dosdevices");
+        ASSERT_EQ(symlink("../drive_c", (prefix + "/dosdevices/c:").c_str()), 0);
+        WriteBytes(prefix + "/drive_c/Games/Caldrith/users/player01.usr", {'u'});
+        const std::string userReg = "WINE REGISTRY Version 2\n\n[Software\\\\Brelund\\\\Caldrith] 1700000000\n"
+                                    "\"Location\"=\"C:\\\\Games\\\\Caldrith\"\n";
+        WriteBytes(prefix + "/user.reg", Bytes(userReg.begin(), userReg.end()));
+    }
+
     // A prefix of the test's own whose registry names the game folder, in
     // other letter case than the folders on disk, and the last login.
     void WriteWinePrefix()
@@ -77,6 +100,7 @@ protected:
             "\"LogData\"=hex:70,00,6c,00,61,00,79,00,65,00,72,00,30,00,31,00,00,00\n";
         WriteBytes(m_dir / "prefix/user.reg", Bytes(userReg.begin(), userReg.end()));
         m_gameFolder = m_dir / "prefix/drive_c/Games/Caldrith";
+        m_gameFolderNamed = m_dir / "prefix/dosdevices/c:/Games/Caldrith";
     }
 
     // The shared prefix's registry, written with Wine's own tool, names a
@@ -84,6 +108,7 @@ protected:
     void WriteRegistry()
     {
         m_gameFolder = m_dir / "game";
+        m_gameFolderNamed = WindowsPath(m_gameFolder);
         ASSERT_EQ(mkdir(m_gameFolder.c_str(), 0700), 0);
         const std::vector<std::vector<std::string>> values = {
             {"Location", "REG_SZ", WindowsPath(m_gameFolder) + "\\"},
@@ -195,6 +220,9 @@ protected:
     const bool m_windowsBuild = IsWindowsBuild();
     TempDir m_dir;
     std::string m_gameFolder;
+    // The same folder as the program names it: through the prefix's drive,
+    // or as Windows spells it.
+    std::string m_gameFolderNamed;
     wxImage m_picture;
 };
 
@@ -400,6 +428,142 @@ TEST_F(InteractiveRunTest, EscapeClosesWithoutSaving)
 // Also a sound picture too large to ever hold in memory (400 megapixels,
 // 1.2 GB as the window needs it, in a file of 50 KB): it is refused before
 // anything that size is taken.
+// A Linux player's game as each launcher keeps it, in a prefix of its own
+// under a home made for the case; no WINEPREFIX names it.
+TEST_F(InteractiveRunTest, TheGameIsFoundInTheLaunchersPrefixes)
+{
+    if (m_windowsBuild)
+        GTEST_SKIP() << "the Windows build reads the registry itself";
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> prefixes; // under home; the last one is the game's
+        std::string listFile;              // under home, naming the prefix
+        std::string listText;              // "HOME" stands for the home folder
+    } cases[] = {
+        {"Steam", {".local/share/Steam/steamapps/compatdata/2200/pfx"}, "", ""},
+        {"Lutris", {"wine/caldrith"}, ".config/lutris/games/caldrith-1700000000.yml",
+         "game:\n  exe: HOME/wine/caldrith/drive_c/Games/Caldrith/game.exe\n  prefix: HOME/wine/caldrith\n"},
+        {"Bottles (Flatpak)", {".var/app/com.usebottles.bottles/data/bottles/bottles/Caldrith"}, "", ""},
+        {"PlayOnLinux", {".PlayOnLinux/wineprefix/Caldrith"}, "", ""},
+        {"two prefixes, the newer used", {".wine", ".local/share/wineprefixes/caldrith"}, "", ""},
+    };
+    int run = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string home = m_dir / ("home" + std::to_string(++run));
+        std::string game;
+        for (size_t i = 0; i < c.prefixes.size(); ++i)
+        {
+            const std::string prefix = home + "/" + c.prefixes[i];
+            MakeGamePrefix(prefix);
+            // Each a second older than the next: the last was written last.
+            const timespec written[2] = {{time_t(1700000000 + i), 0}, {time_t(1700000000 + i), 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, (prefix + "/user.reg").c_str(), written, 0), 0);
+            game = prefix + "/drive_c/Games/Caldrith";
+        }
+        if (!c.listFile.empty())
+        {
+            std::string text = c.listText;
+            for (size_t at; (at = text.find("HOME")) != std::string::npos;)
+                text.replace(at, 4, home);
+            MakeFolders(home + "/" + c.listFile.substr(0, c.listFile.rfind('/')));
+            WriteBytes(home + "/" + c.listFile, Bytes(text.begin(), text.end()));
+        }
+
+        RunOptions options = Options();
+        options.environment["WINEPREFIX"] = "";
+        options.environment["HOME"] = home;
+        DesktopSession session({}, options);
+        const std::string frame = OpenPicture(session, m_dir / "photo.png");
+        ASSERT_FALSE(frame.empty()) << "no capture window";
+        session.Keys(frame, {"Return"});
+        const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(confirmation.empty()) << "no confirmation";
+        EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
+        ExpectEndsWith(session, 0);
+        EXPECT_EQ(ReadBytes(game + "/users/player01.mug"), ExpectedPortrait(m_picture, 0, 0));
+    }
+}
+
+// No prefix holds the game: the player is told and chooses the game folder,
+// which later runs use without asking.
+TEST_F(InteractiveRunTest, WithoutAnyPrefixThePlayerChoosesTheGameFolderOnce)
+{
+    if (m_windowsBuild)
+        GTEST_SKIP() << "the Windows build reads the registry itself";
+    RemoveSettings();
+    // A fresh game folder: no users folder yet, so the ID is typed.
+    const std::string chosen = m_dir / "my game";
+    ASSERT_EQ(mkdir(chosen.c_str(), 0755), 0);
+    RunOptions options = Options();
+    options.environment["WINEPREFIX"] = "";
+    const auto captureFor = [&](DesktopSession& session, const std::string& id) {
+        const std::string frame = OpenPicture(session, m_dir / "photo.png");
+        ASSERT_FALSE(frame.empty()) << "no capture window";
+        session.Keys(frame, {"Return"});
+        const std::string idDialog = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(idDialog.empty()) << "no ID dialog";
+        session.Type(idDialog, id);
+        ASSERT_TRUE(session.Dismiss(idDialog, "Return")) << "ID dialog stayed open";
+        const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(confirmation.empty()) << "no confirmation";
+        EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
+        ExpectEndsWith(session, 0);
+        EXPECT_EQ(ReadBytes(chosen + "/users/" + id + ".mug"), ExpectedPortrait(m_picture, 0, 0));
+    };
+
+    {
+        DesktopSession session({}, options);
+        const std::string question = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(question.empty()) << "not asked for the game folder";
+        session.Keys(question, {"Escape"});
+        ExpectEndsWith(session, STARTUP_FAILURE_STATUS);
+    }
+    {
+        DesktopSession session({}, options);
+        const std::string question = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(question.empty()) << "not asked for the game folder";
+        ASSERT_TRUE(session.Dismiss(question, "Return"));
+        const std::string folders = session.WaitForNewWindow("Choose the game's folder");
+        ASSERT_FALSE(folders.empty()) << "no folder selector";
+        TypeInSelector(session, folders, chosen);
+        ASSERT_TRUE(ConfirmSelector(session, folders)) << "folder selector stayed open";
+        captureFor(session, "first");
+    }
+    {
+        // Not asked again: the file selector comes first.
+        DesktopSession session({}, options);
+        captureFor(session, "second");
+    }
+}
+
+// A game folder whose users folder cannot be made is said before the file
+// selector opens, with the folder and the reason: on Linux with the offer of
+// another folder, on Windows in the fatal box.
+TEST_F(InteractiveRunTest, AnUnusableGameFolderIsSaidBeforeThePictureIsChosen)
+{
+    WriteBytes(UsersFolder(), {'f'}); // its name taken by a file
+    DesktopSession session({}, Options());
+    const std::string box = session.WaitForNewWindow(m_windowsBuild ? "Error" : APP_TITLE);
+    ASSERT_FALSE(box.empty()) << "nothing said";
+    if (m_windowsBuild)
+    {
+        EXPECT_TRUE(session.Dismiss(box, "Return"));
+        ExpectEndsWith(session, FatalExitStatus());
+        const std::string said = std::string(APP_TITLE) + ": Couldn't create directory\n" + m_gameFolderNamed +
+                                 "\\users: ";
+        EXPECT_NE(session.StandardError().find(said), std::string::npos) << session.StandardError();
+    }
+    else
+    {
+        session.Keys(box, {"Escape"}); // declines choosing another folder
+        ExpectEndsWith(session, STARTUP_FAILURE_STATUS);
+    }
+    EXPECT_EQ(ReadBytes(UsersFolder()), Bytes{'f'});
+}
+
 TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
 {
     const std::pair<const char*, Bytes> pictures[] = {
@@ -437,22 +601,26 @@ TEST_F(InteractiveRunTest, WriteFailuresEndWithAnErrorBoxAndKeepWhatWasThere)
         noisy.GetData()[i] = (i * 2654435761u) >> 24;
     WriteBytes(m_dir / "noise.png", EncodeWithToolkit(noisy, wxBITMAP_TYPE_PNG));
 
-    enum Obstacle { DISK_FULL, USERS_FOLDER_IS_A_FILE, PORTRAIT_NAME_IS_A_FOLDER };
-    const std::pair<const char*, Obstacle> cases[] = {
-        {"disk full", DISK_FULL},
-        // The users folder's name is taken by a file: nothing can go inside.
-        {"users folder is a file", USERS_FOLDER_IS_A_FILE},
-        {"portrait name is a folder", PORTRAIT_NAME_IS_A_FOLDER},
-    };
-    for (const auto& [name, obstacle] : cases)
+    enum Obstacle { DISK_FULL, PORTRAIT_NAME_IS_A_FOLDER };
+    const struct
     {
-        SCOPED_TRACE(name);
+        const char* name;
+        Obstacle obstacle;
+        const char* text;
+        const char* reason; // as the Linux and the Windows build say it
+        const char* windowsReason;
+    } cases[] = {
+        {"disk full", DISK_FULL, "Couldn't write output file", "File too large", ""},
+        {"portrait name is a folder", PORTRAIT_NAME_IS_A_FOLDER, "Couldn't open output file", "Is a directory",
+         "Access denied"},
+    };
+    for (const auto& c : cases)
+    {
+        const Obstacle obstacle = c.obstacle;
+        SCOPED_TRACE(c.name);
         wxRemoveFile(UsersFolder());
         wxFileName::Rmdir(UsersFolder(), wxPATH_RMDIR_RECURSIVE);
-        if (obstacle == USERS_FOLDER_IS_A_FILE)
-            WriteBytes(UsersFolder(), {'f'});
-        else
-            MakeUserFiles({"player01.usr"});
+        MakeUserFiles({"player01.usr"});
         if (obstacle == PORTRAIT_NAME_IS_A_FOLDER)
             mkdir((UsersFolder() + "/player01.mug").c_str(), 0755);
         const bool hasOldPortrait = obstacle == DISK_FULL;
@@ -473,6 +641,15 @@ TEST_F(InteractiveRunTest, WriteFailuresEndWithAnErrorBoxAndKeepWhatWasThere)
         ASSERT_FALSE(errorBox.empty()) << "no error box";
         EXPECT_TRUE(session.Dismiss(errorBox, "Return"));
         ExpectEndsWith(session, FatalExitStatus());
+        // The box's text, also on standard error: what failed, then where
+        // and why.
+        const std::string separator = m_windowsBuild ? "\\" : "/";
+        const std::string portrait = m_gameFolderNamed + separator + "users" + separator + "player01.mug";
+        const std::string reason = m_windowsBuild ? c.windowsReason : c.reason;
+        EXPECT_NE(session.StandardError().find(std::string(APP_TITLE) + ": " + c.text + "\n" + portrait + ": " +
+                                               reason),
+                  std::string::npos)
+            << session.StandardError();
 
         EXPECT_EQ(ListFolder(gameFolder), before);
         if (wxDirExists(UsersFolder()))

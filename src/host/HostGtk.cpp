@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <cstdio>
 #include <unistd.h>
 
 #include "lumbrake.xpm"
@@ -16,6 +17,10 @@ void ShowFatalErrorAndExit(const wxString& line)
     // the user sees: toolkit messages still waiting to be shown stay unshown
     // instead of piling a second box on top of it.
     wxLog::Suspend();
+    // Also for a player who started the program from a terminal, or a
+    // launcher that keeps its output.
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(line.mb_str()));
+    std::fflush(stderr);
     wxMessageDialog box(nullptr, line, _("Error"), wxOK | wxICON_ERROR | wxCENTRE);
     box.ShowModal();
     // No toolkit clean-up: the failure may have left the program in a state

@@ -2,8 +2,14 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 void ShowFatalErrorAndExit(const wxString& line)
 {
+    // Also for a player who started the program from a console, or a
+    // launcher that keeps its output.
+    std::fprintf(stderr, "%s\n", line.utf8_str().data());
+    std::fflush(stderr);
     ::FatalAppExitW(0, line.wc_str());
     ::ExitProcess(FATAL_EXIT_STATUS);
 }

@@ -328,3 +328,9 @@ bool DesktopSession::WaitForExit(int& status)
     }
     return false;
 }
+
+std::string DesktopSession::StandardError()
+{
+    const auto err = ReadBytes(m_output / "stderr");
+    return std::string(err.begin(), err.end());
+}

@@ -66,6 +66,8 @@ public:
 
     // Waits for the program to end; false if it had to be killed.
     bool WaitForExit(int& status);
+    // What the program has written on standard error so far.
+    std::string StandardError();
 
 private:
     std::string Xdotool(const std::vector<std::string>& args);
