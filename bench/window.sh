@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the capture window on pictures of three sizes, from pressing Return
 # on the chosen file to the picture painted in the window, and reads the
-# process's peak memory once it is painted:
+# process's peak memory once it is painted; and the start-up to the file
+# selector when the game's settings must be searched for in a home of 50
+# Wine prefixes, against WINEPREFIX naming the game's:
 #   bash bench/window.sh            # 48 x 56, 1600 x 1200, 6000 x 4000 JPEG
 #   bash bench/window.sh --small    # fewer runs, a quick check that it runs
 # The reference, measured in the same run, is djpeg decoding the largest
@@ -43,8 +45,40 @@ from Xlib import X, display as xdisplay
 
 exe, runs = sys.argv[1], int(sys.argv[2])
 screen = xdisplay.Display()
-env = dict(os.environ, WINEPREFIX=os.path.abspath("no-prefix"), HOME=os.getcwd(),
-           LANG="C.UTF-8", LC_ALL="C.UTF-8", NO_AT_BRIDGE="1", GSETTINGS_BACKEND="memory")
+
+# A player's home with 50 Wine prefixes as launchers lay them out, each
+# user.reg of a real prefix's size; one of them, a Lutris game's, holds the
+# game's settings, which the program must search them all to find.
+home = os.path.abspath("home")
+def make_prefix(prefix, game):
+    os.makedirs(prefix + "/drive_c/Games/Caldrith/users", exist_ok=True)
+    os.makedirs(prefix + "/dosdevices", exist_ok=True)
+    if not os.path.lexists(prefix + "/dosdevices/c:"):
+        os.symlink("../drive_c", prefix + "/dosdevices/c:")
+    with open(prefix + "/user.reg", "w") as reg:
+        reg.write("WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n")
+        for key in range(2500):
+            reg.write(f"[Software\\\\Vendor{key % 40}\\\\Application{key}] 1700000000\n#time=1da2b3c4d5e6f70\n"
+                      f"\"Setting\"=\"value {key}\"\n\"Size\"=dword:0000{key % 10:04d}\n\n")
+            if game and key == 1200:
+                reg.write("[Software\\\\Brelund\\\\Caldrith] 1700000000\n"
+                          "\"Location\"=\"C:\\\\Games\\\\Caldrith\"\n\n")
+prefixes = ([f"{home}/.local/share/Steam/steamapps/compatdata/{2000 + i}/pfx" for i in range(20)] +
+            [f"{home}/.var/app/com.usebottles.bottles/data/bottles/bottles/bottle{i}" for i in range(10)] +
+            [f"{home}/.local/share/wineprefixes/prefix{i}" for i in range(10)] +
+            [f"{home}/Games/game{i}" for i in range(10)])
+for prefix in prefixes:
+    make_prefix(prefix, prefix == prefixes[-1])
+os.makedirs(f"{home}/.config/lutris/games", exist_ok=True)
+for i in range(10):
+    with open(f"{home}/.config/lutris/games/game{i}-1700000000.yml", "w") as game:
+        game.write(f"game:\n  exe: {home}/Games/game{i}/drive_c/game.exe\n  prefix: {home}/Games/game{i}\n")
+assert len(prefixes) == 50
+
+base = dict(os.environ, HOME=home, LANG="C.UTF-8", LC_ALL="C.UTF-8", NO_AT_BRIDGE="1",
+            GSETTINGS_BACKEND="memory", XDG_CONFIG_HOME="")
+env = dict(base, WINEPREFIX="")
+named = dict(base, WINEPREFIX=prefixes[-1])
 
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
@@ -92,6 +126,20 @@ def one_run(picture):
         program.kill()
         program.wait()
 
+def to_selector(environment):
+    start = time.monotonic()
+    program = subprocess.Popen([exe], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window_of(program.pid, "^Select a file to capture from$")
+        return time.monotonic() - start
+    finally:
+        program.kill()
+        program.wait()
+
+to_selector(env)  # the first run reads everything from disk
+searching = statistics.median(to_selector(env) for _ in range(runs)) * 1000
+direct = statistics.median(to_selector(named) for _ in range(runs)) * 1000
+
 results = {}
 for picture in ["photo-48x56.jpg", "photo-1600x1200.jpg", "photo-6000x4000.jpg"]:
     one_run(picture)  # the first run reads everything from disk
@@ -104,6 +152,9 @@ print(f"\n{'picture':24} {'to first paint ms':>18} {'peak MB':>8}")
 for picture, (ms, mb) in results.items():
     print(f"{picture:24} {ms:18.1f} {mb:8.1f}")
 print(f"{'djpeg 6000x4000 to null':24} {djpeg:18.1f}")
+print(f"\nStart to the file selector, medians: {searching:.1f} ms searching a home of 50 prefixes, "
+      f"{direct:.1f} ms with WINEPREFIX naming the game's: the search costs {searching - direct:.1f} ms "
+      f"({searching / direct:.2f} x).")
 largest = results["photo-6000x4000.jpg"]
 baseline = results["photo-48x56.jpg"][1]
 rgb = 6000 * 4000 * 3 / 1024 / 1024
