@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <iostream>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
 namespace
@@ -562,6 +563,72 @@ TEST_F(InteractiveRunTest, AnUnusableGameFolderIsSaidBeforeThePictureIsChosen)
         ExpectEndsWith(session, STARTUP_FAILURE_STATUS);
     }
     EXPECT_EQ(ReadBytes(UsersFolder()), Bytes{'f'});
+}
+
+// The program as a package installs it, in folders its user cannot write,
+// run by a player whose game lives in ~/.wine: it opens the file selector in
+// the player's pictures folder and writes nothing beside itself. The test
+// runs as root in CI, so the program runs as "nobody".
+TEST_F(InteractiveRunTest, AnInstalledProgramNeverWritesBesideItself)
+{
+    if (m_windowsBuild)
+        GTEST_SKIP() << "installing is the Linux package's";
+    const passwd* nobody = getpwnam("nobody");
+    const bool asRoot = geteuid() == 0;
+    ASSERT_TRUE(!asRoot || nobody) << "no user to run as";
+    // A folder every user can reach, with the installation, the player's
+    // home and the display's key in it.
+    TempDir base;
+    ASSERT_EQ(chmod(base.Path().c_str(), 0755), 0);
+    const std::string installed = base / "usr";
+    RunOptions quiet;
+    const RunResult install =
+        RunProgram(LUMBRAKE_CMAKE, {"--install", LUMBRAKE_BUILD_DIR, "--prefix", installed}, quiet);
+    ASSERT_EQ(install.exitStatus, 0) << install.err;
+    ASSERT_EQ(RunProgram("/bin/chmod", {"-R", "a-w", installed}, quiet).exitStatus, 0);
+    const std::vector<std::string> before = ListFolder(installed + "/bin");
+
+    const std::string home = base / "home";
+    MakeGamePrefix(home + "/.wine");
+    MakeFolders(home + "/Pictures");
+    MakeFolders(home + "/runtime");
+    WriteBytes(home + "/Pictures/holiday.png", EncodeWithToolkit(m_picture, wxBITMAP_TYPE_PNG));
+    std::string authority = std::getenv("XAUTHORITY") ? std::getenv("XAUTHORITY") : "";
+    if (!authority.empty())
+    {
+        WriteBytes(base / "Xauthority", ReadBytes(authority));
+        authority = base / "Xauthority";
+        chmod(authority.c_str(), 0644);
+    }
+    if (asRoot)
+        ASSERT_EQ(RunProgram("/bin/chown", {"-R", "nobody:", home}, quiet).exitStatus, 0);
+
+    RunOptions options = Options();
+    options.environment["HOME"] = home;
+    options.environment["WINEPREFIX"] = "";
+    options.environment["XDG_RUNTIME_DIR"] = home + "/runtime";
+    options.environment["XDG_PICTURES_DIR"] = home + "/Pictures";
+    options.environment["XAUTHORITY"] = authority;
+    options.workingDir = home;
+    std::vector<std::string> args;
+    std::string program = installed + "/bin/lumbrake";
+    if (asRoot)
+    {
+        args = {"--reuid=nobody", "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", program};
+        program = "/usr/bin/setpriv";
+    }
+    DesktopSession session(program, args, options);
+    // Only the picture's name: the selector opened where it lies.
+    const std::string frame = OpenPicture(session, "holiday.png");
+    ASSERT_FALSE(frame.empty()) << "no capture window";
+    session.Keys(frame, {"Return"});
+    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(confirmation.empty()) << "no confirmation";
+    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
+    ExpectEndsWith(session, 0);
+    EXPECT_EQ(ReadBytes(home + "/.wine/drive_c/Games/Caldrith/users/player01.mug"), ExpectedPortrait(m_picture, 0, 0));
+    EXPECT_EQ(ListFolder(installed + "/bin"), before);
+    RunProgram("/bin/chmod", {"-R", "u+w", installed}, quiet);
 }
 
 TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
