@@ -6,6 +6,7 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -295,6 +296,43 @@ void AddHeroicPrefixes(PrefixCollector& collector, const std::string& folder)
     }
 }
 
+// Whether the file mentions the game at all: the last part of its key, in
+// any case, as Wine writes key names (it escapes no letter). Most of a
+// player's prefixes are other games', and this look is many times quicker
+// than reading their keys.
+bool MentionsTheGame(const std::string& path)
+{
+    const std::string key = GAME_REGISTRY_KEY;
+    std::string lower = key.substr(key.rfind('\\') + 1), upper = lower;
+    for (size_t i = 0; i < lower.size(); ++i)
+    {
+        lower[i] = char(std::tolower(static_cast<unsigned char>(lower[i])));
+        upper[i] = char(std::toupper(static_cast<unsigned char>(upper[i])));
+    }
+    const size_t length = lower.size();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::vector<char> buffer(256 * 1024);
+    size_t kept = 0; // the end of the last chunk, where a mention may start
+    bool found = false;
+    for (size_t got; !found && (got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, file)) > 0;)
+    {
+        const size_t size = kept + got;
+        for (size_t i = 0; i + length <= size && !found; ++i)
+        {
+            size_t matched = 0;
+            while (matched < length && (buffer[i + matched] == lower[matched] || buffer[i + matched] == upper[matched]))
+                ++matched;
+            found = matched == length;
+        }
+        kept = std::min(size, length - 1);
+        std::copy(buffer.begin() + (size - kept), buffer.begin() + size, buffer.begin());
+    }
+    std::fclose(file);
+    return found;
+}
+
 int64_t WrittenAt(const std::string& path)
 {
     struct stat info;
@@ -341,6 +379,8 @@ bool FindGamePrefix(const std::vector<std::string>& prefixes, GamePrefix& found,
     {
         if (any && std::chrono::steady_clock::now() >= deadline)
             break;
+        if (!MentionsTheGame(prefix + "/user.reg"))
+            continue;
         GamePrefix candidate;
         candidate.prefix = prefix;
         candidate.values = ReadWineRegistryFileKey(prefix + "/user.reg", GAME_REGISTRY_KEY);
