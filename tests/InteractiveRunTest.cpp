@@ -677,7 +677,8 @@ TEST_F(InteractiveRunTest, WriteFailuresEndWithAnErrorBoxAndKeepWhatWasThere)
         const char* reason; // as the Linux and the Windows build say it
         const char* windowsReason;
     } cases[] = {
-        {"disk full", DISK_FULL, "Couldn't write output file", "File too large", ""},
+        {"disk full", DISK_FULL, "Couldn't write output file", "File too large",
+         "General failure"}, // Wine's word for the file size limit it meets
         {"portrait name is a folder", PORTRAIT_NAME_IS_A_FOLDER, "Couldn't open output file", "Is a directory",
          "Access denied"},
     };

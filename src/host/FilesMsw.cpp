@@ -88,9 +88,27 @@ ReplaceResult ReplaceFileContent(const std::string& requested, const void* data,
         ::SetLastError(error);
         return ReplaceResult::OPEN_FAILED;
     }
-    DWORD written = 0;
-    bool complete = ::WriteFile(file, data, DWORD(size), &written, nullptr) && written == size;
-    complete = ::CloseHandle(file) && complete;
+    // A write may take less than it was given (a file size limit, a disk
+    // that fills up): the next one then fails and says why.
+    const char* bytes = static_cast<const char*>(data);
+    bool complete = true;
+    for (size_t left = size; complete && left > 0;)
+    {
+        DWORD written = 0;
+        complete = ::WriteFile(file, bytes, DWORD(left), &written, nullptr) != 0;
+        if (complete && written == 0)
+        {
+            ::SetLastError(ERROR_DISK_FULL);
+            complete = false;
+        }
+        bytes += written;
+        left -= written;
+    }
+    const DWORD writeError = complete ? 0 : ::GetLastError();
+    const bool closed = ::CloseHandle(file) != 0;
+    if (!complete)
+        ::SetLastError(writeError); // the write's reason, not the close's
+    complete = complete && closed;
     // ReplaceFileW keeps the old file's attributes and security; a new
     // portrait is simply moved into place.
     if (complete && (attributes == INVALID_FILE_ATTRIBUTES

@@ -332,5 +332,9 @@ bool DesktopSession::WaitForExit(int& status)
 std::string DesktopSession::StandardError()
 {
     const auto err = ReadBytes(m_output / "stderr");
-    return std::string(err.begin(), err.end());
+    std::string text;
+    for (const unsigned char c : err)
+        if (c != '\r') // Windows programs end their lines with "\r\n"
+            text += char(c);
+    return text;
 }

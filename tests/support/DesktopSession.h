@@ -66,7 +66,8 @@ public:
 
     // Waits for the program to end; false if it had to be killed.
     bool WaitForExit(int& status);
-    // What the program has written on standard error so far.
+    // What the program has written on standard error so far, its lines
+    // ending in "\n" whatever the host ends them with.
     std::string StandardError();
 
 private:
