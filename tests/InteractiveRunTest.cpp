@@ -26,14 +26,6 @@ const char* const FILE_SELECTOR_TITLE = "Select a file to capture from";
 const int STARTUP_FAILURE_STATUS = 255;
 const char* const GAME_KEY = "HKCU\\Software\\Brelund\\Caldrith";
 
-// Makes every folder of the path, as mkdir -p.
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0755);
-    mkdir(path.c_str(), 0755);
-}
-
 // The same requests are made of the Windows build, run through Wine
 // (LUMBRAKE_RUNNER), in the prefix the environment names.
 bool IsWindowsBuild()
@@ -216,6 +208,20 @@ protected:
         int status = -1;
         ASSERT_TRUE(session.WaitForExit(status)) << "the program did not end";
         EXPECT_EQ(status, expectedStatus);
+    }
+
+    // Opens the picture and presses Return at once, which saves its top-left
+    // corner for the one player the game knows; the portrait must be there.
+    void SaveTheCorner(DesktopSession& session, const std::string& picture, const std::string& portrait)
+    {
+        const std::string frame = OpenPicture(session, picture);
+        ASSERT_FALSE(frame.empty()) << "no capture window";
+        session.Keys(frame, {"Return"});
+        const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(confirmation.empty()) << "no confirmation";
+        EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
+        ExpectEndsWith(session, 0);
+        EXPECT_EQ(ReadBytes(portrait), ExpectedPortrait(m_picture, 0, 0));
     }
 
     const bool m_windowsBuild = IsWindowsBuild();
@@ -477,14 +483,7 @@ TEST_F(InteractiveRunTest, TheGameIsFoundInTheLaunchersPrefixes)
         options.environment["WINEPREFIX"] = "";
         options.environment["HOME"] = home;
         DesktopSession session({}, options);
-        const std::string frame = OpenPicture(session, m_dir / "photo.png");
-        ASSERT_FALSE(frame.empty()) << "no capture window";
-        session.Keys(frame, {"Return"});
-        const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
-        ASSERT_FALSE(confirmation.empty()) << "no confirmation";
-        EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
-        ExpectEndsWith(session, 0);
-        EXPECT_EQ(ReadBytes(game + "/users/player01.mug"), ExpectedPortrait(m_picture, 0, 0));
+        SaveTheCorner(session, m_dir / "photo.png", game + "/users/player01.mug");
     }
 }
 
@@ -619,14 +618,7 @@ TEST_F(InteractiveRunTest, AnInstalledProgramNeverWritesBesideItself)
     }
     DesktopSession session(program, args, options);
     // Only the picture's name: the selector opened where it lies.
-    const std::string frame = OpenPicture(session, "holiday.png");
-    ASSERT_FALSE(frame.empty()) << "no capture window";
-    session.Keys(frame, {"Return"});
-    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
-    ASSERT_FALSE(confirmation.empty()) << "no confirmation";
-    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
-    ExpectEndsWith(session, 0);
-    EXPECT_EQ(ReadBytes(home + "/.wine/drive_c/Games/Caldrith/users/player01.mug"), ExpectedPortrait(m_picture, 0, 0));
+    SaveTheCorner(session, "holiday.png", home + "/.wine/drive_c/Games/Caldrith/users/player01.mug");
     EXPECT_EQ(ListFolder(installed + "/bin"), before);
     RunProgram("/bin/chmod", {"-R", "u+w", installed}, quiet);
 }

@@ -15,14 +15,6 @@
 namespace
 {
 
-// Makes every folder of the path, as mkdir -p.
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0755);
-    mkdir(path.c_str(), 0755);
-}
-
 void WriteText(const std::string& path, const std::string& text)
 {
     MakeFolders(path.substr(0, path.rfind('/')));

@@ -52,3 +52,10 @@ std::vector<std::string> ListFolder(const std::string& path)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+void MakeFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0755);
+    mkdir(path.c_str(), 0755);
+}

@@ -23,6 +23,8 @@ private:
 std::vector<unsigned char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 bool FileExists(const std::string& path);
+// Makes the folder and every folder above it that is missing, as mkdir -p.
+void MakeFolders(const std::string& path);
 // Names in a folder, "." and ".." left out, sorted.
 std::vector<std::string> ListFolder(const std::string& path);
 
