@@ -33,7 +33,15 @@ check test "$(head -c 3 portrait.mug)" = MUG
 # The window in German: the file selector's title comes from the installed
 # catalog, found under the program's own prefix.
 title='Wählen Sie das Bild, aus dem das Porträt entstehen soll'
-mkdir -p home prefix
+# A Wine prefix that holds the game, so that the selector is what opens.
+mkdir -p home prefix/drive_c/Game prefix/dosdevices
+ln -sfn ../drive_c prefix/dosdevices/c:
+cat > prefix/user.reg <<'REG'
+WINE REGISTRY Version 2
+
+[Software\\Brelund\\Caldrith] 1700000000
+"Location"="C:\\Game"
+REG
 german_title_shown() {
   xvfb-run -a env LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE= HOME="$work/home" \
     WINEPREFIX="$work/prefix" bash -c '
