@@ -67,9 +67,10 @@ template <class Checked, class Toolkit> void ExpectLoadsAsTheToolkitsReader(cons
 
 TEST(CheckedHandlers, SoundPicturesLoadAsTheToolkitsReadersLoadThem)
 {
-    // A photo's size, in the few colours that palette formats hold.
-    wxImage photo = MakeGradient(640, 480);
-    for (int i = 0; i < 640 * 480 * 3; ++i)
+    // Wider and taller than the box, in the few colours that palette
+    // formats hold.
+    wxImage photo = MakeGradient(200, 150);
+    for (int i = 0; i < 200 * 150 * 3; ++i)
         photo.GetData()[i] &= 0xE0;
     for (const wxBitmapType type : {wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF,
                                     wxBITMAP_TYPE_GIF, wxBITMAP_TYPE_PNM, wxBITMAP_TYPE_XPM, wxBITMAP_TYPE_PCX})
