@@ -162,20 +162,24 @@ protected:
 
     // GTK's selector takes a typed path after Ctrl+L; the Windows one has
     // its name field focused and takes the path as Windows spells it.
-    void TypeInSelector(DesktopSession& session, const std::string& selector, const std::string& path)
+    // Typed again, it replaces what the name field holds, more slowly.
+    void TypeInSelector(DesktopSession& session, const std::string& selector, const std::string& path,
+                        bool again = false)
     {
-        if (m_windowsBuild)
-            return session.Type(selector, WindowsPath(path));
-        session.Keys(selector, {"ctrl+l"});
-        session.Type(selector, path);
+        if (!m_windowsBuild)
+            session.Keys(selector, {"ctrl+l"});
+        if (again)
+            session.Keys(selector, {"End", "shift+Home"});
+        session.Type(selector, m_windowsBuild ? WindowsPath(path) : path, again ? 80 : 20);
     }
 
     // Presses Return in the selector until it closes. On a busy machine
-    // GTK's selector may not yet have taken in a path typed into it; the
-    // toolkit then complains ("Please choose an existing file.") in a box
-    // titled "Error" over the still open selector, closed here before the
-    // next try. False if the selector stays open.
-    bool ConfirmSelector(DesktopSession& session, const std::string& selector)
+    // GTK's selector may not yet have taken in a path typed into it, or its
+    // completion, arriving late, may have changed the path; the toolkit then
+    // complains ("Please choose an existing file.") in a box titled "Error"
+    // over the still open selector, closed here before the path is typed
+    // again for the next try. False if the selector stays open.
+    bool ConfirmSelector(DesktopSession& session, const std::string& selector, const std::string& path)
     {
         const int ATTEMPTS = 3;
         for (int attempt = 0; attempt < ATTEMPTS; ++attempt)
@@ -186,6 +190,7 @@ protected:
                 return session.WaitUntilGone(selector);
             if (!session.Dismiss(complaint, "Return"))
                 return false;
+            TypeInSelector(session, selector, path, true);
         }
         return false;
     }
@@ -199,7 +204,7 @@ protected:
         if (selector.empty())
             return "";
         TypeInSelector(session, selector, path);
-        EXPECT_TRUE(ConfirmSelector(session, selector)) << "file selector stayed open";
+        EXPECT_TRUE(ConfirmSelector(session, selector, path)) << "file selector stayed open";
         return session.WaitForNewWindow(APP_TITLE);
     }
 
@@ -305,7 +310,7 @@ TEST_F(InteractiveRunTest, ReleaseOfAPressMadeInTheSelectorSavesNothing)
     const std::pair<int, int> size = session.Size(selector);
     session.MovePointer(selector, size.first - 4, size.second - 4); // a margin, nothing to click
     session.PressButton();
-    ASSERT_TRUE(ConfirmSelector(session, selector)) << "file selector stayed open";
+    ASSERT_TRUE(ConfirmSelector(session, selector, m_dir / "photo.png")) << "file selector stayed open";
     const std::string frame = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(frame.empty()) << "no capture window";
     session.MovePointer(frame, 100, 75);
@@ -529,7 +534,7 @@ TEST_F(InteractiveRunTest, WithoutAnyPrefixThePlayerChoosesTheGameFolderOnce)
         const std::string folders = session.WaitForNewWindow("Choose the game's folder");
         ASSERT_FALSE(folders.empty()) << "no folder selector";
         TypeInSelector(session, folders, chosen);
-        ASSERT_TRUE(ConfirmSelector(session, folders)) << "folder selector stayed open";
+        ASSERT_TRUE(ConfirmSelector(session, folders, chosen)) << "folder selector stayed open";
         captureFor(session, "first");
     }
     {
@@ -637,7 +642,7 @@ TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
         const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
         ASSERT_FALSE(selector.empty());
         TypeInSelector(session, selector, m_dir / name);
-        ASSERT_TRUE(ConfirmSelector(session, selector)) << "file selector stayed open";
+        ASSERT_TRUE(ConfirmSelector(session, selector, m_dir / name)) << "file selector stayed open";
         const std::string errorBox = session.WaitForNewWindow("Error");
         ASSERT_FALSE(errorBox.empty()) << "no error box";
         EXPECT_TRUE(session.Dismiss(errorBox, "Return"));

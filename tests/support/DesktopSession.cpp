@@ -249,11 +249,11 @@ void DesktopSession::Keys(const std::string& window, const std::vector<std::stri
     Pause(200);
 }
 
-void DesktopSession::Type(const std::string& window, const std::string& text)
+void DesktopSession::Type(const std::string& window, const std::string& text, int delayMs)
 {
     if (!Focus(window) && !IsShown(window))
         return;
-    Xdotool({"type", "--delay", "20", text});
+    Xdotool({"type", "--delay", std::to_string(delayMs), text});
     Pause(200);
 }
 

@@ -48,7 +48,8 @@ public:
     // that a selector closing meanwhile opened.
     bool Focus(const std::string& window);
     void Keys(const std::string& window, const std::vector<std::string>& keys);
-    void Type(const std::string& window, const std::string& text);
+    // Types with a pause of delayMs between keys.
+    void Type(const std::string& window, const std::string& text, int delayMs = 20);
     void MovePointer(const std::string& window, int x, int y);
     // Presses and releases the left button where the pointer is; or only
     // presses it, or only releases it.
