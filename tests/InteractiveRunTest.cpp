@@ -188,6 +188,7 @@ protected:
             const std::string complaint = session.WaitUntilGoneOrAnswered(selector, "Error");
             if (complaint.empty())
                 return session.WaitUntilGone(selector);
+            ++m_selectorComplaints;
             if (!session.Dismiss(complaint, "Return"))
                 return false;
             TypeInSelector(session, selector, path, true);
@@ -204,7 +205,8 @@ protected:
         if (selector.empty())
             return "";
         TypeInSelector(session, selector, path);
-        EXPECT_TRUE(ConfirmSelector(session, selector, path)) << "file selector stayed open";
+        EXPECT_TRUE(ConfirmSelector(session, selector, path))
+            << "file selector stayed open after " << m_selectorComplaints << " complaints";
         return session.WaitForNewWindow(APP_TITLE);
     }
 
@@ -230,6 +232,8 @@ protected:
     }
 
     const bool m_windowsBuild = IsWindowsBuild();
+    // How often a selector said the typed path names no file.
+    int m_selectorComplaints = 0;
     TempDir m_dir;
     std::string m_gameFolder;
     // The same folder as the program names it: through the prefix's drive,
