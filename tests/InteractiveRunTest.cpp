@@ -178,16 +178,21 @@ protected:
     // completion, arriving late, may have changed the path; the toolkit then
     // complains ("Please choose an existing file.") in a box titled "Error"
     // over the still open selector, closed here before the path is typed
-    // again for the next try. False if the selector stays open.
+    // again for the next try. A completion list shown late takes the
+    // keyboard, and the Return with it: a selector still open after a while
+    // without a complaint gets another. False if the selector stays open.
     bool ConfirmSelector(DesktopSession& session, const std::string& selector, const std::string& path)
     {
-        const int ATTEMPTS = 3;
+        const int ATTEMPTS = 4;
+        const int PATIENCE_SECONDS = 15;
         for (int attempt = 0; attempt < ATTEMPTS; ++attempt)
         {
             session.Keys(selector, {"Return"});
-            const std::string complaint = session.WaitUntilGoneOrAnswered(selector, "Error");
+            const std::string complaint = session.WaitUntilGoneOrAnswered(selector, "Error", PATIENCE_SECONDS);
+            if (complaint.empty() && session.WaitUntilGone(selector, 1))
+                return true;
             if (complaint.empty())
-                return session.WaitUntilGone(selector);
+                continue;
             ++m_selectorComplaints;
             if (!session.Dismiss(complaint, "Return"))
                 return false;

@@ -68,7 +68,7 @@ DesktopSession::~DesktopSession()
     const bool running = m_pid > 0 && !HasEnded();
     if (running && testing::Test::HasFailure())
     {
-        std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "."}));
+        std::istringstream ids(Xdotool({"search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "."}));
         std::string id;
         while (ids >> id)
         {
@@ -126,7 +126,7 @@ std::string DesktopSession::WaitForNewWindow(const std::string& title, int secon
         std::chrono::steady_clock::now() + (seconds > 0 ? std::chrono::seconds(seconds) : WINDOW_TIMEOUT);
     while (std::chrono::steady_clock::now() < deadline && (!HasEnded() || RestartIfDisplayRefused()))
     {
-        std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid),
+        std::istringstream ids(Xdotool({"search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid),
                                         "--name", "^" + title + "$"}));
         std::string id;
         while (ids >> id)
@@ -156,7 +156,7 @@ bool DesktopSession::Focus(const std::string& window)
 
 bool DesktopSession::IsShown(const std::string& window)
 {
-    std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "."}));
+    std::istringstream ids(Xdotool({"search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "."}));
     std::string id;
     while (ids >> id)
         if (id == window)
@@ -164,9 +164,10 @@ bool DesktopSession::IsShown(const std::string& window)
     return false;
 }
 
-bool DesktopSession::WaitUntilGone(const std::string& window)
+bool DesktopSession::WaitUntilGone(const std::string& window, int seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
+    const auto deadline =
+        std::chrono::steady_clock::now() + (seconds > 0 ? std::chrono::seconds(seconds) : WINDOW_TIMEOUT);
     while (std::chrono::steady_clock::now() < deadline)
     {
         if (!IsShown(window))
@@ -176,12 +177,14 @@ bool DesktopSession::WaitUntilGone(const std::string& window)
     return false;
 }
 
-std::string DesktopSession::WaitUntilGoneOrAnswered(const std::string& window, const std::string& title)
+std::string DesktopSession::WaitUntilGoneOrAnswered(const std::string& window, const std::string& title,
+                                                    int seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
+    const auto deadline =
+        std::chrono::steady_clock::now() + (seconds > 0 ? std::chrono::seconds(seconds) : WINDOW_TIMEOUT);
     while (std::chrono::steady_clock::now() < deadline && !HasEnded())
     {
-        std::istringstream ids(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(m_pid),
+        std::istringstream ids(Xdotool({"search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid),
                                         "--name", "^" + title + "$"}));
         std::string id;
         while (ids >> id)

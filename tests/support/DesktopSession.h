@@ -28,13 +28,14 @@ public:
     // ended. The timeout is generous unless given, in seconds.
     std::string WaitForNewWindow(const std::string& title, int seconds = 0);
 
-    // Waits until the window is no longer shown; false after a timeout.
-    bool WaitUntilGone(const std::string& window);
+    // Waits until the window is no longer shown; false after a timeout,
+    // generous unless given in seconds.
+    bool WaitUntilGone(const std::string& window, int seconds = 0);
 
     // Waits until the window is no longer shown, and returns ""; or, while
     // it is still shown, for a new window with this title over it, and
-    // returns that window. "" also after a timeout.
-    std::string WaitUntilGoneOrAnswered(const std::string& window, const std::string& title);
+    // returns that window. "" also after a timeout, generous unless given.
+    std::string WaitUntilGoneOrAnswered(const std::string& window, const std::string& title, int seconds = 0);
 
     // Presses the key in the window until the window goes away or the
     // program ends: a key sent while a new window is still settling can be
