@@ -86,14 +86,23 @@ done
 rm -f loader.*
 
 # From the start to the file selector's window, on a display of its own,
-# with no settings to read.
+# with a Wine prefix that holds the game (without one the program would ask
+# for the game's folder first).
+mkdir -p prefix/drive_c/Game prefix/dosdevices
+ln -sfn ../drive_c prefix/dosdevices/c:
+cat > prefix/user.reg <<'REG'
+WINE REGISTRY Version 2
+
+[Software\\Brelund\\Caldrith] 1700000000
+"Location"="C:\\Game"
+REG
 startup() {
   local program="$1" times=() i start pid
   for ((i = 0; i < startups; i++)); do
     start=$(date +%s%N)
-    env WINEPREFIX="$PWD/no-prefix" HOME="$PWD" "$program" >/dev/null 2>&1 &
+    env WINEPREFIX="$PWD/prefix" HOME="$PWD" "$program" >/dev/null 2>&1 &
     pid=$!
-    timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name '^Select a file to capture from$' >/dev/null || true
+    timeout 60 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Select a file to capture from$' >/dev/null || true
     times+=($(( ($(date +%s%N) - start) / 1000 )))
     kill "$pid"
     wait "$pid" 2>/dev/null || true
