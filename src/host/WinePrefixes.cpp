@@ -189,23 +189,28 @@ private:
     std::vector<std::string> m_prefixes;
 };
 
+// The double-quoted string whose opening quote is at p, a backslash
+// escaping the character after it, as Valve's KeyValues and JSON write
+// paths; p ends at its closing quote (or the text's end).
+std::string QuotedString(const std::string& text, size_t& p)
+{
+    std::string value;
+    for (++p; p < text.size() && text[p] != '"'; ++p)
+    {
+        if (text[p] == '\\' && p + 1 < text.size())
+            ++p;
+        value += text[p];
+    }
+    return value;
+}
+
 // The quoted strings of a Valve KeyValues text, escapes undone.
 std::vector<std::string> VdfStrings(const std::string& text)
 {
     std::vector<std::string> strings;
     for (size_t p = 0; p < text.size(); ++p)
-    {
-        if (text[p] != '"')
-            continue;
-        std::string value;
-        for (++p; p < text.size() && text[p] != '"'; ++p)
-        {
-            if (text[p] == '\\' && p + 1 < text.size())
-                ++p;
-            value += text[p];
-        }
-        strings.push_back(value);
-    }
+        if (text[p] == '"')
+            strings.push_back(QuotedString(text, p));
     return strings;
 }
 
@@ -282,14 +287,7 @@ void AddHeroicPrefixes(PrefixCollector& collector, const std::string& folder)
             p = text.find_first_not_of(" \t\r\n", p + 1);
             if (p == std::string::npos || text[p] != '"')
                 continue;
-            std::string path;
-            for (++p; p < text.size() && text[p] != '"'; ++p)
-            {
-                if (text[p] == '\\' && p + 1 < text.size())
-                    ++p;
-                path += text[p];
-            }
-            path = collector.Expanded(path);
+            const std::string path = collector.Expanded(QuotedString(text, p));
             if (!path.empty() && path[0] == '/')
                 collector.Consider(path);
         }
