@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev libgtest-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
+  libwebp-dev libheif-dev
   gettext
   xvfb xauth xdotool locales
   "$@"

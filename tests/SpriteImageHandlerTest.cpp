@@ -185,4 +185,17 @@ TEST(SpriteImageHandler, IsAskedLastAndReachedOnlyByDetection)
     EXPECT_TRUE(last->GetMimeType().empty());
 }
 
+// The toolkit keeps one handler per bitmap type and drops any other quietly:
+// every reader must be there, in the order they are asked.
+TEST(ImageHandlers, EveryReaderIsAskedInOrder)
+{
+    std::vector<wxString> names;
+    for (const wxObject* handler : wxImage::GetHandlers())
+        names.push_back(static_cast<const wxImageHandler*>(handler)->GetName());
+    const std::vector<wxString> expected = {"Windows bitmap file", "PNG file", "JPEG file", "TIFF file",
+                                            "GIF file", "PNM file", "PCX file", "XPM file",
+                                            "WebP file", "HEIF file", "KZT file"};
+    EXPECT_EQ(names, expected);
+}
+
 } // namespace

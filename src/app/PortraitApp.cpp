@@ -12,6 +12,7 @@
 #include "formats/CheckedTiffHandler.h"
 #include "formats/CheckedPnmHandler.h"
 #include "formats/CheckedXpmHandler.h"
+#include "formats/LibraryImageHandler.h"
 #include "formats/SpriteImageHandler.h"
 
 #include <wx/image.h>
@@ -57,6 +58,8 @@ void RegisterImageHandlers()
     wxImage::AddHandler(new CheckedPnmHandler);
     wxImage::AddHandler(new CheckedPcxHandler);
     wxImage::AddHandler(new CheckedXpmHandler);
+    wxImage::AddHandler(new WebpImageHandler);
+    wxImage::AddHandler(new HeifImageHandler);
     wxImage::AddHandler(new SpriteImageHandler);
 }
 

@@ -1,6 +1,7 @@
 #include "formats/CornerDecoder.h"
 
 #include "formats/JpegErrors.h"
+#include "formats/LibraryPicture.h"
 
 #include "host/Files.h"
 
@@ -154,6 +155,22 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, RgbPixels& corne
     return CornerResult::DECODED;
 }
 
+// --- WebP, HEIF ------------------------------------------------------------
+
+// The library decodes no more of the picture than the corner needs, where
+// its format allows.
+CornerResult DecodeLibraryCorner(FILE* file, LibraryFormat format, int width, int height, RgbPixels& corner)
+{
+    std::vector<unsigned char> bytes;
+    LibraryPicture picture;
+    if (!ReadRestOfFile(file, bytes) || !DecodeLibraryPicture(format, bytes, width, height, picture))
+        return CornerResult::FAILED;
+    const DecodedPicture& pixels = picture.Pixels();
+    corner = {pixels.width, pixels.height,
+              std::vector<unsigned char>(pixels.rgb, pixels.rgb + size_t(pixels.width) * pixels.height * 3)};
+    return CornerResult::DECODED;
+}
+
 } // namespace
 
 CornerResult DecodePictureCorner(const std::string& path, int width, int height, RgbPixels& corner)
@@ -166,7 +183,7 @@ CornerResult DecodePictureCorner(const std::string& path, int width, int height,
 
 CornerResult DecodePictureCorner(FILE* file, int width, int height, RgbPixels& corner)
 {
-    unsigned char magic[8] = {};
+    unsigned char magic[LIBRARY_FORMAT_HEAD_BYTES] = {};
     const size_t got = std::fread(magic, 1, sizeof magic, file);
     std::rewind(file);
 
@@ -177,5 +194,9 @@ CornerResult DecodePictureCorner(FILE* file, int width, int height, RgbPixels& c
         return DecodePngCorner(file, width, height, corner);
     if (got >= 2 && magic[0] == 0xFF && magic[1] == 0xD8)
         return DecodeJpegCorner(file, width, height, corner);
+    // No reader of the toolkit's takes these; they are asked after all of them.
+    const LibraryFormat format = RecogniseLibraryFormat(magic, got);
+    if (format != LibraryFormat::NONE)
+        return DecodeLibraryCorner(file, format, width, height, corner);
     return CornerResult::NOT_HANDLED;
 }

@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Makes the WebP, HEIC and AVIF pictures in tests/fixtures/pictures with
+the formats' own encoders (cwebp, img2webp, heif-enc, avifenc), from
+pictures drawn here. The tests compare the program's decoding of them with
+the formats' own decoders (dwebp, heif-convert).
+
+A phone's HEIC is a grid of tiles, often turned by an 'irot' property;
+heif-enc writes neither, so "grid_turned.heic" is put together here from
+tiles that heif-enc encoded. Run once; the files are committed."""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "tests", "fixtures", "pictures")
+
+
+def png(path, width, height, pixel, channels=3, depth=8):
+    """A PNG of pixel(x, y) -> channel values (0-255, or 0-65535 at depth 16)."""
+    colour = {3: 2, 4: 6}[channels]
+    fmt = ">%dH" % channels if depth == 16 else "%dB" % channels
+    rows = b"".join(b"\0" + b"".join(struct.pack(fmt, *pixel(x, y)) for x in range(width))
+                    for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def scene(width, height):
+    """Smooth enough for lossy encoders, with a mark that shows a turn."""
+    def pixel(x, y):
+        mark = 255 if x < width // 4 and y < height // 5 else 0
+        return (x * 255 // max(width - 1, 1), y * 255 // max(height - 1, 1), max(mark, (x + 2 * y) % 64 * 2))
+    return pixel
+
+
+def with_alpha(pixel, width):
+    return lambda x, y: pixel(x, y) + (x * 255 // max(width - 1, 1),)
+
+
+def run(*command):
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# --- ISO boxes, for the tiled HEIC ------------------------------------------
+
+def box(kind, payload):
+    return struct.pack(">I", 8 + len(payload)) + kind + payload
+
+
+def full_box(kind, version, flags, payload):
+    return box(kind, struct.pack(">I", version << 24 | flags) + payload)
+
+
+def children(data, start=0, end=None):
+    """(kind, payload start, payload end) of each box in data[start:end]."""
+    end = len(data) if end is None else end
+    while start + 8 <= end:
+        size, kind = struct.unpack(">I4s", data[start:start + 8])
+        yield kind, start + 8, start + size
+        start += size
+
+
+def child(data, kind, start=0, end=None):
+    return next((s, e) for k, s, e in children(data, start, end) if k == kind)
+
+
+def single_tile(path):
+    """The hvcC property and the coded data of a one-picture HEIC by heif-enc."""
+    data = open(path, "rb").read()
+    meta_start, meta_end = child(data, b"meta")
+    meta_start += 4  # version and flags
+    pitm = child(data, b"pitm", meta_start, meta_end)
+    item = struct.unpack(">H", data[pitm[0] + 4:pitm[0] + 6])[0]
+    iprp = child(data, b"iprp", meta_start, meta_end)
+    ipco = child(data, b"ipco", *iprp)
+    hvcc = next(data[s - 8:e] for k, s, e in children(data, *ipco) if k == b"hvcC")
+    iloc = child(data, b"iloc", meta_start, meta_end)
+    version = data[iloc[0]]
+    at = iloc[0] + 4
+    offset_size, length_size = data[at] >> 4, data[at] & 15
+    base_size, index_size = data[at + 1] >> 4, (data[at + 1] & 15 if version else 0)
+
+    def number(size):
+        nonlocal at
+        value = int.from_bytes(data[at:at + size], "big")
+        at += size
+        return value
+
+    at += 2
+    count = number(2 if version < 2 else 4)
+    for _ in range(count):
+        item_id = number(2 if version < 2 else 4)
+        if version:
+            number(2)  # construction method: the file's offsets, as heif-enc writes
+        number(2)  # data reference
+        base = number(base_size)
+        coded = b""
+        for _ in range(number(2)):
+            number(index_size)
+            offset, length = base + number(offset_size), number(length_size)
+            coded += data[offset:offset + length]
+        if item_id == item:
+            return hvcc, coded
+    raise ValueError("no data for the primary item")
+
+
+def tiled_heic(path, tiles, tile_width, tile_height, columns, rows, width, height, turn):
+    """A grid picture of the given tiles (hvcC, data), turned by turn * 90
+    degrees anticlockwise, as phones write them."""
+    grid_id, tile_ids = 1, list(range(2, 2 + len(tiles)))
+    grid = struct.pack(">BBBBHH", 0, 0, rows - 1, columns - 1, width, height)
+    infe = [full_box(b"infe", 2, 0, struct.pack(">HH4s", grid_id, 0, b"grid") + b"\0")]
+    infe += [full_box(b"infe", 2, 1, struct.pack(">HH4s", i, 0, b"hvc1") + b"\0") for i in tile_ids]  # hidden
+    properties = [hvcc for hvcc, _ in tiles] + [
+        full_box(b"ispe", 0, 0, struct.pack(">II", tile_width, tile_height)),
+        full_box(b"ispe", 0, 0, struct.pack(">II", width, height)),
+        box(b"irot", bytes([turn]))]
+    tile_ispe, grid_ispe, irot = len(tiles) + 1, len(tiles) + 2, len(tiles) + 3
+    ipma = [struct.pack(">HB", grid_id, 2) + bytes([grid_ispe, 0x80 | irot])]
+    ipma += [struct.pack(">HB", i, 2) + bytes([0x80 | n + 1, tile_ispe]) for n, i in enumerate(tile_ids)]
+    pieces = [grid] + [coded for _, coded in tiles]
+
+    def meta(offsets):
+        iloc = struct.pack(">BBH", 0x44, 0, len(pieces)) + b"".join(
+            struct.pack(">HHHII", item, 0, 1, offset, len(piece))
+            for item, offset, piece in zip([grid_id] + tile_ids, offsets, pieces))
+        return full_box(b"meta", 0, 0, b"".join([
+            full_box(b"hdlr", 0, 0, struct.pack(">I4s12x", 0, b"pict") + b"\0"),
+            full_box(b"pitm", 0, 0, struct.pack(">H", grid_id)),
+            full_box(b"iinf", 0, 0, struct.pack(">H", len(infe)) + b"".join(infe)),
+            full_box(b"iloc", 0, 0, iloc),
+            full_box(b"iref", 0, 0, box(b"dimg", struct.pack(">HH", grid_id, len(tile_ids)) +
+                                        b"".join(struct.pack(">H", i) for i in tile_ids))),
+            box(b"iprp", box(b"ipco", b"".join(properties)) +
+                full_box(b"ipma", 0, 0, struct.pack(">I", len(ipma)) + b"".join(ipma)))]))
+
+    ftyp = box(b"ftyp", b"heic" + struct.pack(">I", 0) + b"mif1heic")
+    start = len(ftyp) + len(meta([0] * len(pieces))) + 8  # the sizes do not depend on the offsets
+    offsets = []
+    for piece in pieces:
+        offsets.append(start)
+        start += len(piece)
+    with open(path, "wb") as f:
+        f.write(ftyp + meta(offsets) + box(b"mdat", b"".join(pieces)))
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    with tempfile.TemporaryDirectory() as work:
+        def source(name, width, height, alpha=False, depth=8):
+            path = os.path.join(work, name + ".png")
+            pixel = scene(width, height)
+            if depth == 16:
+                pixel8 = pixel
+                pixel = lambda x, y: tuple(min(v * 257 + (x * 37 + y * 11) % 200, 65535) for v in pixel8(x, y))
+            png(path, width, height, with_alpha(pixel, width) if alpha else pixel, 4 if alpha else 3, depth)
+            return path
+
+        def out(name):
+            return os.path.join(OUT, name)
+
+        odd = source("odd", 131, 97)
+        odd_alpha = source("odd_alpha", 131, 97, alpha=True)
+        deep = source("deep", 131, 97, depth=16)
+        small = source("small", 20, 10)
+
+        run("cwebp", "-quiet", "-q", "80", odd, "-o", out("lossy.webp"))
+        run("cwebp", "-quiet", "-lossless", odd, "-o", out("lossless.webp"))
+        run("cwebp", "-quiet", "-q", "80", "-exact", odd_alpha, "-o", out("lossy_alpha.webp"))
+        run("cwebp", "-quiet", "-lossless", "-exact", odd_alpha, "-o", out("lossless_alpha.webp"))
+        run("cwebp", "-quiet", "-q", "80", small, "-o", out("small.webp"))
+        second = source("second", 131, 97)
+        png(second, 131, 97, lambda x, y: (0, 0, 255))
+        run("img2webp", "-lossy", "-q", "80", odd, second, "-o", out("animated.webp"))
+
+        run("heif-enc", "-q", "80", odd, "-o", out("odd.heic"))
+        run("heif-enc", "-q", "80", odd_alpha, "-o", out("alpha.heic"))
+        run("heif-enc", "-q", "80", "-b", "10", deep, "-o", out("ten_bit.heic"))
+        run("avifenc", "-s", "10", odd, out("odd.avif"))
+        run("avifenc", "-s", "10", odd_alpha, out("alpha.avif"))
+        run("avifenc", "-s", "10", "-d", "10", odd, out("ten_bit.avif"))
+        run("avifenc", "-s", "10", "-d", "12", odd, out("twelve_bit.avif"))
+
+        # 2 x 2 tiles of 64 x 64, cut to 120 x 100, turned a quarter.
+        whole = scene(128, 128)
+        tiles = []
+        for row in range(2):
+            for column in range(2):
+                name = os.path.join(work, "tile%d%d" % (row, column))
+                png(name + ".png", 64, 64, lambda x, y: whole(64 * column + x, 64 * row + y))
+                run("heif-enc", "-q", "90", name + ".png", "-o", name + ".heic")
+                tiles.append(single_tile(name + ".heic"))
+        tiled_heic(out("grid_turned.heic"), tiles, 64, 64, 2, 2, 120, 100, 1)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,49 @@
+// Decoding a picture of a format read through its own library
+// (LibraryFormat.h), from the file's bytes, with the pixel-claim rule
+// (PixelClaim.h) asked before the picture is allocated. Free of the window
+// toolkit: the batch run and the toolkit's image handler both use it.
+#ifndef LUMBRAKE_FORMATS_LIBRARYPICTURE_H
+#define LUMBRAKE_FORMATS_LIBRARYPICTURE_H
+
+#include "formats/DecodedPicture.h"
+#include "formats/LibraryFormat.h"
+
+#include <cstdio>
+#include <vector>
+
+// A file larger than this is not read into memory: no picture of these
+// formats comes near it.
+const size_t MAX_LIBRARY_FILE_BYTES = size_t(1) << 30;
+
+// A decoded picture that frees its buffers when it goes out of scope.
+class LibraryPicture
+{
+public:
+    LibraryPicture() = default;
+    ~LibraryPicture();
+    LibraryPicture(const LibraryPicture&) = delete;
+    LibraryPicture& operator=(const LibraryPicture&) = delete;
+
+    DecodedPicture& Pixels() { return m_picture; }
+
+    // Frees the buffers held, if any.
+    void Reset();
+
+    // Hands the buffers over to the caller, who frees them with free().
+    DecodedPicture Release();
+
+private:
+    DecodedPicture m_picture = {};
+};
+
+// The picture in bytes, or only its top-left cornerWidth x cornerHeight
+// pixels when both are above zero; false when the decoder cannot be
+// loaded or the picture cannot be decoded.
+bool DecodeLibraryPicture(LibraryFormat format, const std::vector<unsigned char>& bytes, int cornerWidth,
+                          int cornerHeight, LibraryPicture& picture);
+
+// The rest of an open file, from its position, into bytes; false when it
+// cannot be read or holds more than MAX_LIBRARY_FILE_BYTES.
+bool ReadRestOfFile(FILE* file, std::vector<unsigned char>& bytes);
+
+#endif

@@ -1,0 +1,51 @@
+#include "host/ProgramPart.h"
+
+#include <climits>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Where an installed program keeps its parts, from the executable's folder.
+const char* const INSTALLED_PARTS_FOLDER = "/../lib/lumbrake/";
+
+// The folder of the running executable, wherever it was started from and
+// through whatever link.
+std::string ExecutableFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    const std::string executable(path, size_t(length));
+    const size_t slash = executable.rfind('/');
+    return slash == 0 ? "/" : executable.substr(0, slash);
+}
+
+} // namespace
+
+void* FindProgramPartEntry(const char* library, const char* entry, std::string& why)
+{
+    // Beside the executable, as built; else where it is installed.
+    std::string path = ExecutableFolder() + "/" + library;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+    {
+        why = dlerror();
+        const std::string installed = ExecutableFolder() + INSTALLED_PARTS_FOLDER + library;
+        if (access(installed.c_str(), F_OK) != 0)
+            return nullptr;
+        path = installed;
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+        {
+            why = dlerror();
+            return nullptr;
+        }
+    }
+    void* address = dlsym(handle, entry);
+    if (!address)
+        why = path + ": no " + entry;
+    return address;
+}

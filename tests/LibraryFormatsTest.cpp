@@ -1,0 +1,170 @@
+// WebP, HEIC and AVIF: recognised by content, and decoded, whole and as the
+// batch run's corner, exactly as the formats' own decoders decode them.
+#include "formats/CornerDecoder.h"
+#include "formats/LibraryFormat.h"
+#include "formats/LibraryPicture.h"
+
+#include "LibraryFixtures.h"
+#include "TempDir.h"
+#include "TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+
+struct HeadCase
+{
+    const char* name;
+    std::string head;
+    LibraryFormat expected;
+};
+
+void PrintTo(const HeadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string Ftyp(const std::string& major, const std::string& compatible, uint32_t size = 0)
+{
+    const uint32_t boxSize = size ? size : uint32_t(16 + compatible.size());
+    const char sizeBytes[] = {char(boxSize >> 24), char(boxSize >> 16), char(boxSize >> 8), char(boxSize)};
+    return std::string(sizeBytes, 4) + "ftyp" + major + std::string(4, '\0') + compatible;
+}
+
+TEST(LibraryFormat, RecognisedByTheFilesFirstBytes)
+{
+    const HeadCase cases[] = {
+        {"webp", std::string("RIFF\x24\0\0\0WEBPVP8 ", 16), LibraryFormat::WEBP},
+        {"riff_wave", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), LibraryFormat::NONE},
+        {"riff_cut", "RIFF\x24", LibraryFormat::NONE},
+        {"heic_major", Ftyp("heic", "mif1heic"), LibraryFormat::HEIF},
+        {"avif_major", Ftyp("avif", "mif1miaf"), LibraryFormat::HEIF},
+        {"iphone", Ftyp("heic", "mif1MiHEmiafMiHBheic"), LibraryFormat::HEIF},
+        {"heic_compatible_only", Ftyp("mp42", "isomheic"), LibraryFormat::HEIF},
+        {"mif1_only", Ftyp("mif1", ""), LibraryFormat::HEIF},
+        {"mp4_video", Ftyp("isom", "isomiso2avc1mp41"), LibraryFormat::NONE},
+        {"quicktime", Ftyp("qt  ", "qt  "), LibraryFormat::NONE},
+        // A brand past the box's end belongs to the next box.
+        {"brand_beyond_box", Ftyp("isom", "heic", 16) + "heic", LibraryFormat::NONE},
+        {"box_too_short", Ftyp("heic", "", 12), LibraryFormat::NONE},
+        // A first byte of 10 makes a PCX picture of it for the toolkit.
+        {"box_claims_gigabytes", Ftyp("heic", "", 0x0A000010), LibraryFormat::NONE},
+        {"ftyp_cut", std::string("\0\0\0\x18" "ftyphe", 10), LibraryFormat::NONE},
+        {"jpeg", "\xFF\xD8\xFF\xE0", LibraryFormat::NONE},
+        {"empty", "", LibraryFormat::NONE},
+    };
+    for (const HeadCase& c : cases)
+    {
+        EXPECT_EQ(RecogniseLibraryFormat(reinterpret_cast<const unsigned char*>(c.head.data()), c.head.size()),
+                  c.expected)
+            << c.name;
+    }
+}
+
+class LibraryFixtureTest : public testing::TestWithParam<LibraryFixture>
+{
+};
+
+// The program's handlers, found by content, give the formats' own decoders'
+// pixels; alpha is kept, as the toolkit's readers keep it.
+TEST_P(LibraryFixtureTest, LoadsAsTheFormatsOwnDecoderDecodes)
+{
+    const LibraryFixture& fixture = GetParam();
+    const wxImage reference = DecodeWithFormatTool(PictureFixture(fixture.file));
+    ASSERT_TRUE(reference.IsOk()) << "the reference decoder failed";
+    ASSERT_EQ(reference.GetSize(), wxSize(fixture.width, fixture.height));
+    ASSERT_EQ(reference.HasAlpha(), fixture.alpha);
+
+    // Named as another format: content decides.
+    TempDir dir;
+    WriteBytes(dir / "picture.png", ReadBytes(PictureFixture(fixture.file)));
+    wxImage loaded;
+    ASSERT_TRUE(loaded.LoadFile(wxString::FromUTF8(dir / "picture.png"), wxBITMAP_TYPE_ANY));
+    EXPECT_LE(LargestDifference(loaded, reference), fixture.tolerance);
+    EXPECT_GE(LargestDifference(loaded, reference), 0) << "sizes or alpha differ";
+}
+
+// The batch run's corner is the whole picture's top-left corner, although
+// only the corner is decoded where the format allows.
+TEST_P(LibraryFixtureTest, CornerIsTheWholePicturesCorner)
+{
+    const LibraryFixture& fixture = GetParam();
+    wxImage whole;
+    ASSERT_TRUE(whole.LoadFile(wxString::FromUTF8(PictureFixture(fixture.file)), wxBITMAP_TYPE_ANY));
+    for (const wxSize size : {wxSize(48, 56), wxSize(1, 1), wxSize(131, 120), wxSize(17, 200)})
+    {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        RgbPixels corner;
+        ASSERT_EQ(DecodePictureCorner(PictureFixture(fixture.file), size.x, size.y, corner), CornerResult::DECODED);
+        ASSERT_EQ(corner.width, std::min(size.x, fixture.width));
+        ASSERT_EQ(corner.height, std::min(size.y, fixture.height));
+        for (int y = 0; y < corner.height; ++y)
+        {
+            ASSERT_EQ(std::memcmp(corner.data.data() + size_t(y) * corner.width * 3,
+                                  whole.GetData() + size_t(y) * whole.GetWidth() * 3, size_t(corner.width) * 3),
+                      0)
+                << "row " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, LibraryFixtureTest,
+                         testing::ValuesIn(LIBRARY_FIXTURES, LIBRARY_FIXTURES + LIBRARY_FIXTURE_COUNT),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
+// A phone stores a tiled picture taken sideways as it was taken, with a
+// turn in the file: the picture is read upright. The fixture's marked
+// corner (blue, top left as stored) ends at the bottom left after the
+// quarter turn anticlockwise.
+TEST(HeifPicture, TurnedTiledPictureIsReadUpright)
+{
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(PictureFixture("grid_turned.heic")), wxBITMAP_TYPE_ANY));
+    ASSERT_EQ(image.GetSize(), wxSize(100, 120));
+    EXPECT_GT(image.GetBlue(10, 110), 200);
+    EXPECT_LT(image.GetBlue(10, 10), 160);
+    EXPECT_LT(image.GetBlue(90, 110), 160);
+    // Stored red grows to the right; upright it grows upwards.
+    EXPECT_GT(image.GetRed(50, 5), image.GetRed(50, 115) + 100);
+}
+
+struct DamagedCase
+{
+    const char* name;
+    Bytes bytes;
+};
+
+// Damaged files of every kind are refused, with nothing left allocated (the
+// sanitizer run checks that) and no half picture.
+TEST(LibraryPicture, DamagedFilesAreRefusedWhole)
+{
+    for (const char* file : {"lossy.webp", "lossless_alpha.webp", "animated.webp", "odd.heic", "alpha.heic",
+                             "grid_turned.heic", "odd.avif", "alpha.avif"})
+    {
+        SCOPED_TRACE(file);
+        const Bytes sound = ReadBytes(PictureFixture(file));
+        const LibraryFormat format = RecogniseLibraryFormat(sound.data(), sound.size());
+        ASSERT_NE(format, LibraryFormat::NONE);
+        Bytes header = sound, half = sound;
+        header.resize(40);
+        half.resize(sound.size() / 2);
+        for (const Bytes& bytes : {header, half, Bytes(sound.begin(), sound.begin() + 16)})
+        {
+            LibraryPicture picture;
+            EXPECT_FALSE(DecodeLibraryPicture(format, bytes, 0, 0, picture));
+            EXPECT_EQ(picture.Pixels().rgb, nullptr);
+            EXPECT_EQ(picture.Pixels().alpha, nullptr);
+        }
+        LibraryPicture picture;
+        EXPECT_TRUE(DecodeLibraryPicture(format, sound, 0, 0, picture));
+    }
+}
+
+} // namespace
