@@ -127,30 +127,67 @@ def tiled_heic(path, tiles, tile_width, tile_height, columns, rows, width, heigh
     tile_ispe, grid_ispe, irot = len(tiles) + 1, len(tiles) + 2, len(tiles) + 3
     ipma = [struct.pack(">HB", grid_id, 2) + bytes([grid_ispe, 0x80 | irot])]
     ipma += [struct.pack(">HB", i, 2) + bytes([0x80 | n + 1, tile_ispe]) for n, i in enumerate(tile_ids)]
-    pieces = [grid] + [coded for _, coded in tiles]
+    coded_tiles = [coded for _, coded in tiles]
 
+    # As phones do: the grid's description in the meta box's idat
+    # (construction method 1), the tiles in mdat (method 0, file offsets).
     def meta(offsets):
-        iloc = struct.pack(">BBH", 0x44, 0, len(pieces)) + b"".join(
-            struct.pack(">HHHII", item, 0, 1, offset, len(piece))
-            for item, offset, piece in zip([grid_id] + tile_ids, offsets, pieces))
+        iloc = struct.pack(">BBH", 0x44, 0, 1 + len(tiles)) + struct.pack(">HHHHII", grid_id, 1, 0, 1, 0, len(grid))
+        iloc += b"".join(struct.pack(">HHHHII", item, 0, 0, 1, offset, len(coded))
+                         for item, offset, coded in zip(tile_ids, offsets, coded_tiles))
         return full_box(b"meta", 0, 0, b"".join([
             full_box(b"hdlr", 0, 0, struct.pack(">I4s12x", 0, b"pict") + b"\0"),
             full_box(b"pitm", 0, 0, struct.pack(">H", grid_id)),
             full_box(b"iinf", 0, 0, struct.pack(">H", len(infe)) + b"".join(infe)),
-            full_box(b"iloc", 0, 0, iloc),
+            full_box(b"iloc", 1, 0, iloc),
+            box(b"idat", grid),
             full_box(b"iref", 0, 0, box(b"dimg", struct.pack(">HH", grid_id, len(tile_ids)) +
                                         b"".join(struct.pack(">H", i) for i in tile_ids))),
             box(b"iprp", box(b"ipco", b"".join(properties)) +
                 full_box(b"ipma", 0, 0, struct.pack(">I", len(ipma)) + b"".join(ipma)))]))
 
     ftyp = box(b"ftyp", b"heic" + struct.pack(">I", 0) + b"mif1heic")
-    start = len(ftyp) + len(meta([0] * len(pieces))) + 8  # the sizes do not depend on the offsets
+    start = len(ftyp) + len(meta([0] * len(tiles))) + 8  # the sizes do not depend on the offsets
     offsets = []
-    for piece in pieces:
+    for coded in coded_tiles:
         offsets.append(start)
-        start += len(piece)
+        start += len(coded)
     with open(path, "wb") as f:
-        f.write(ftyp + meta(offsets) + box(b"mdat", b"".join(pieces)))
+        f.write(ftyp + meta(offsets) + box(b"mdat", b"".join(coded_tiles)))
+
+
+def refused():
+    """Small files claiming huge pictures, from the fixtures: each must be
+    refused before anything of the claimed size is allocated."""
+    def edit(source, name, change):
+        data = bytearray(open(os.path.join(OUT, source), "rb").read())
+        change(data)
+        with open(os.path.join(OUT, "..", "refused", name), "wb") as f:
+            f.write(data)
+
+    def ispe(data, width, height, only=None):
+        at = data.find(b"ispe")
+        while at >= 0:
+            if only is None or struct.unpack(">II", data[at + 8:at + 16]) == only:
+                data[at + 8:at + 16] = struct.pack(">II", width, height)
+            at = data.find(b"ispe", at + 1)
+
+    def grid(data, width, height):
+        at = data.find(b"idat") + 4
+        data[at + 4:at + 8] = struct.pack(">HH", width, height)
+
+    def canvas(data):
+        assert data[12:16] == b"VP8X"
+        data[24:30] = (16383).to_bytes(3, "little") * 2
+
+    edit("animated.webp", "webp_canvas_claims_268_megapixels.webp", canvas)
+    edit("odd.heic", "heic_claims_900_megapixels.heic", lambda d: ispe(d, 30000, 30000))
+    edit("grid_turned.heic", "heic_grid_claims_900_megapixels.heic",
+         lambda d: (grid(d, 30000, 30000), ispe(d, 30000, 30000, (120, 100))))
+    # libheif allocates what the grid states: 5 GB and a minute, before
+    # the grid's size was held to the rule too.
+    edit("grid_turned.heic", "heic_grid_claims_900_megapixels_beyond_its_size.heic",
+         lambda d: grid(d, 30000, 30000))
 
 
 def main():
@@ -200,6 +237,7 @@ def main():
                 run("heif-enc", "-q", "90", name + ".png", "-o", name + ".heic")
                 tiles.append(single_tile(name + ".heic"))
         tiled_heic(out("grid_turned.heic"), tiles, 64, 64, 2, 2, 120, 100, 1)
+    refused()
     return 0
 
 

@@ -1,4 +1,5 @@
 // The real executable, given one picture, with no display anywhere.
+#include "LibraryFixtures.h"
 #include "RunProgram.h"
 #include "TempDir.h"
 #include "TestPictures.h"
@@ -114,6 +115,19 @@ const FormatCase FORMAT_CASES[] = {
     // convert the corner as the file stores it.
     {"jpeg_tagged_turned", "pic.jpg",
      [] { return WithApp1(Saved(wxBITMAP_TYPE_JPEG), ExifOrientationBlock(6)); }},
+    // Read through their own libraries, each loaded only for them.
+    {"webp", "pic.webp", [] { return ReadBytes(PictureFixture("lossy.webp")); }},
+    {"heic", "pic.heic", [] { return ReadBytes(PictureFixture("odd.heic")); }},
+    {"avif", "pic.avif", [] { return ReadBytes(PictureFixture("alpha.avif")); }},
+    {"webp_lossless_alpha", "pic.webp", [] { return ReadBytes(PictureFixture("lossless_alpha.webp")); }},
+    {"webp_animated", "pic.webp", [] { return ReadBytes(PictureFixture("animated.webp")); }},
+    {"webp_smaller_than_box", "pic.webp", [] { return ReadBytes(PictureFixture("small.webp")); }},
+    {"avif_ten_bit", "pic.avif", [] { return ReadBytes(PictureFixture("ten_bit.avif")); }},
+    {"heic_ten_bit", "pic.heic", [] { return ReadBytes(PictureFixture("ten_bit.heic")); }},
+    // A phone's tiled photo, taken sideways: the file's turn is part of the
+    // picture, so the corner is the upright picture's.
+    {"heic_tiled_turned", "pic.heic", [] { return ReadBytes(PictureFixture("grid_turned.heic")); }},
+    {"heic_named_jpg", "pic.jpg", [] { return ReadBytes(PictureFixture("odd.heic")); }},
 };
 
 class BatchFormatTest : public testing::TestWithParam<FormatCase>
@@ -284,6 +298,11 @@ const DamageCase DAMAGE_CASES[] = {
     {FORMAT_CASES[6], 13, [](const Bytes&) -> size_t { return 3; }},
     {FORMAT_CASES[7], 60, [](const Bytes& b) { return Find(b, "\"60 70") + 1; }},
     {FORMAT_CASES[8], 24, [](const Bytes&) -> size_t { return 16; }},
+    // The lossy frame's width follows its tag and start code.
+    {FORMAT_CASES[14], 30, [](const Bytes&) -> size_t { return 26; }},
+    {FORMAT_CASES[15], 28, [](const Bytes& b) { return Find(b, "ispe") + 8; }},
+    {FORMAT_CASES[16], 28, [](const Bytes& b) { return Find(b, "ispe") + 8; }},
+    {FORMAT_CASES[22], 28, [](const Bytes& b) { return Find(b, "idat") + 8; }}, // the grid's width
 };
 
 Bytes Flipped(Bytes bytes, size_t at, size_t count = 1)

@@ -1,6 +1,7 @@
 // WebP, HEIC and AVIF: recognised by content, and decoded, whole and as the
 // batch run's corner, exactly as the formats' own decoders decode them.
 #include "formats/CornerDecoder.h"
+#include "formats/HeifCanvas.h"
 #include "formats/LibraryFormat.h"
 #include "formats/LibraryPicture.h"
 
@@ -135,11 +136,54 @@ TEST(HeifPicture, TurnedTiledPictureIsReadUpright)
     EXPECT_GT(image.GetRed(50, 5), image.GetRed(50, 115) + 100);
 }
 
-struct DamagedCase
+Bytes Edited(const std::string& file, const std::string& find, size_t skip, const Bytes& bytes)
+{
+    Bytes data = ReadBytes(PictureFixture(file));
+    const auto at = std::search(data.begin(), data.end(), find.begin(), find.end());
+    EXPECT_NE(at, data.end()) << find;
+    if (at != data.end())
+        std::copy(bytes.begin(), bytes.end(), at + skip);
+    return data;
+}
+
+struct CanvasCase
 {
     const char* name;
-    Bytes bytes;
+    Bytes file;
+    HeifCanvas expected;
+    uint32_t width;
+    uint32_t height;
 };
+
+// A tiled picture's size is read from its grid, in the idat box as phones
+// write it; a picture coded on its own has none.
+TEST(HeifCanvas, ReadFromTheGridOfTheFilesPrimaryPicture)
+{
+    const Bytes grid = ReadBytes(PictureFixture("grid_turned.heic"));
+    const CanvasCase cases[] = {
+        {"tiled", grid, HeifCanvas::STATED, 120, 100},
+        // heif-enc codes a picture of odd sides as a grid of one tile.
+        {"one_tile", ReadBytes(PictureFixture("odd.heic")), HeifCanvas::STATED, 131, 97},
+        {"single", ReadBytes(PictureFixture("alpha.avif")), HeifCanvas::NONE, 0, 0},
+        {"grid_cut_in_its_idat", Edited("grid_turned.heic", "idat", -4, {0, 0, 0, 14}), HeifCanvas::DAMAGED, 0, 0},
+        {"meta_cut_short", Bytes(grid.begin(), grid.begin() + 200), HeifCanvas::DAMAGED, 0, 0},
+        {"idat_renamed", Edited("grid_turned.heic", "idat", 0, {'i', 'd', 'a', 'x'}), HeifCanvas::DAMAGED, 0, 0},
+        {"primary_item_unknown", Edited("grid_turned.heic", "pitm", 8, {0, 9}), HeifCanvas::DAMAGED, 0, 0},
+        {"box_size_past_the_end", Edited("grid_turned.heic", "iloc", -4, {0x7F, 0, 0, 0}), HeifCanvas::DAMAGED,
+         0, 0},
+        {"empty", Bytes(), HeifCanvas::DAMAGED, 0, 0},
+    };
+    for (const CanvasCase& c : cases)
+    {
+        uint32_t width = 0, height = 0;
+        EXPECT_EQ(ReadHeifCanvas(c.file.data(), c.file.size(), width, height), c.expected) << c.name;
+        if (c.expected == HeifCanvas::STATED)
+        {
+            EXPECT_EQ(width, c.width) << c.name;
+            EXPECT_EQ(height, c.height) << c.name;
+        }
+    }
+}
 
 // Damaged files of every kind are refused, with nothing left allocated (the
 // sanitizer run checks that) and no half picture.

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the Windows picture decoders once per machine and prints their
+# prefix: static libwebp, libde265, dav1d and libheif (with those two as its
+# only decoders), from Debian's own source packages. Kept apart from the
+# toolkit (windows-toolkit.sh), so that neither rebuilds when the other's
+# sources change; the prefix lies outside the clone, named after the
+# versions.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+# Source packages come from a deb-src twin of the system's own sources.
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    "${as_root[@]}" tee /etc/apt/sources.list.d/lumbrake-deb-src.sources >/dev/null
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+fi
+
+# The release's sources: the security archive lacks some of their files.
+sources=(libwebp/bookworm libde265/bookworm dav1d/bookworm libheif/bookworm)
+versions=$(cd "$(mktemp -d)" && apt-get source --print-uris -qq "${sources[@]}" | grep -o "[^/']*\.dsc'" |
+           sed "s/\.dsc'$//; s/%2b/+/g" | sort | tr '\n' '-')
+compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
+prefix="${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/lumbrake/windows-decoders-${versions}gcc${compiler}"
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+rm -rf "$prefix"
+mkdir -p "$prefix"
+cd "$work"
+apt-get source -qq "${sources[@]}" >/dev/null 2>&1 || apt-get source -qq "${sources[@]}" >&2
+jobs=$(nproc)
+cross=(-DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DLUMBRAKE_WINDOWS_PREFIX="$prefix"
+       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
+
+cmake -S libwebp-*/ -B webp "${cross[@]}" -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+  -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+  -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF >&2
+cmake --build webp -j "$jobs" >&2
+cmake --install webp >&2
+
+cmake -S libde265-*/ -B de265 "${cross[@]}" -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF >&2
+cmake --build de265 -j "$jobs" >&2
+cmake --install de265 >&2
+
+cat > mingw.cross <<CROSS
+[binaries]
+c = 'x86_64-w64-mingw32-gcc-posix'
+cpp = 'x86_64-w64-mingw32-g++-posix'
+ar = 'x86_64-w64-mingw32-ar'
+strip = 'x86_64-w64-mingw32-strip'
+windres = 'x86_64-w64-mingw32-windres'
+nasm = 'nasm'
+[host_machine]
+system = 'windows'
+cpu_family = 'x86_64'
+cpu = 'x86_64'
+endian = 'little'
+CROSS
+meson setup dav1d dav1d-*/ --cross-file mingw.cross --prefix="$prefix" --libdir=lib --buildtype=release \
+  --default-library=static -Denable_tools=false -Denable_tests=false -Denable_examples=false >&2
+ninja -C dav1d -j "$jobs" >&2
+ninja -C dav1d install >&2
+
+cmake -S libheif-*/ -B heif "${cross[@]}" -DENABLE_PLUGIN_LOADING=OFF -DWITH_EXAMPLES=OFF \
+  -DWITH_LIBDE265=ON -DWITH_DAV1D=ON -DWITH_X265=OFF -DWITH_AOM_ENCODER=OFF -DWITH_AOM_DECODER=OFF \
+  -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_GDK_PIXBUF=OFF -DBUILD_TESTING=OFF \
+  -DCMAKE_C_FLAGS="-DLIBDE265_STATIC_BUILD" -DCMAKE_CXX_FLAGS="-DLIBDE265_STATIC_BUILD" >&2
+cmake --build heif -j "$jobs" >&2
+cmake --install heif >&2
+touch "$prefix/.complete"
+echo "$prefix"
