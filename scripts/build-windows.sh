@@ -2,13 +2,14 @@
 # Cross-builds the Windows program with Debian's mingw-w64: one static
 # build-windows/lumbrake.exe (64-bit, GUI) and the release archive
 # build-windows/lumbrake-<version>-windows-x64.zip. The first run on a
-# machine builds the Windows toolkit (see windows-toolkit.sh); later runs
-# reuse it.
+# machine builds the Windows toolkit and picture decoders (see
+# windows-toolkit.sh, windows-decoders.sh); later runs reuse them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev nasm dpkg-dev zip
+bash scripts/deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev nasm meson ninja-build dpkg-dev zip
 prefix=$(bash scripts/windows-toolkit.sh | tail -n 1)
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=scripts/mingw-w64.cmake -DLUMBRAKE_WINDOWS_PREFIX="$prefix" \
+decoders=$(bash scripts/windows-decoders.sh | tail -n 1)
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=scripts/mingw-w64.cmake -DLUMBRAKE_WINDOWS_PREFIX="$prefix;$decoders" \
   -DwxWidgets_CONFIG_EXECUTABLE="$prefix/bin/wx-config" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
   -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include >/dev/null
 cmake --build build-windows -j "$(nproc)"

@@ -1,7 +1,7 @@
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64 (posix thread
 # model: the win32 one has no std::thread or std::mutex). Libraries and
 # headers are searched in the toolchain's own tree and in the Windows
-# toolkit's prefix, given as LUMBRAKE_WINDOWS_PREFIX.
+# toolkit's and decoders' prefixes, given as the list LUMBRAKE_WINDOWS_PREFIX.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
