@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times a batch conversion against the tools people would otherwise use for
-# the same 48 x 56 crop, on the same pictures, in one run:
+# the same 48 x 56 crop, and WebP, HEIC and AVIF pictures against their
+# formats' own decoders (dwebp, heif-convert), on the same pictures, in one
+# run:
 #   bash bench/corner.sh            # 6000 x 4000 pictures (a few minutes)
 #   bash bench/corner.sh --small    # 600 x 400, a quick check that it runs
 # Prints the median wall time (hyperfine), the peak memory (/usr/bin/time),
@@ -20,7 +22,8 @@ if [ "${1:-}" = "--small" ]; then
   startups=3
 fi
 
-bash scripts/deps.sh hyperfine time imagemagick libvips-tools libjpeg-turbo-progs python3
+bash scripts/deps.sh hyperfine time imagemagick libvips-tools libjpeg-turbo-progs python3 webp \
+  libheif-examples libavif-bin
 bash scripts/build.sh >/dev/null
 cmake -S . -B build-bench-whole -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
   -DLUMBRAKE_SEPARATE_TOOLKIT=OFF >/dev/null
@@ -46,6 +49,11 @@ echo "Making the pictures ($size)..."
 "$magick" source.ppm -crop 48x56+0+0 +repage small.png
 "$magick" source.ppm -crop 48x56+0+0 +repage small.bmp
 rm source.ppm
+for picture in big small; do
+  cwebp -quiet -q 80 "$picture.png" -o "$picture.webp"
+  heif-enc -q 80 "$picture.png" -o "$picture.heic" >/dev/null
+  avifenc -s 10 "$picture.png" "$picture.avif" >/dev/null
+done
 
 # name|command, for each picture; the batch conversion writes <name>.mug and
 # error.log here.
@@ -57,6 +65,16 @@ for picture in big.jpg big-progressive.jpg big.png big-interlaced.png small.jpg 
   commands+=("convert $picture|$magick $picture -crop 48x56+0+0 convert-out.jpg")
   case "$picture" in
     *.jpg) commands+=("djpeg $picture|djpeg -crop 48x56+0+0 -outfile djpeg-out.ppm $picture") ;;
+  esac
+done
+# Against the formats' own decoders, each writing the whole picture in its
+# plainest output (a batch run writes a portrait of the corner).
+for picture in big.webp small.webp big.heic small.heic big.avif small.avif; do
+  commands+=("lumbrake $picture|$exe $picture")
+  commands+=("in one piece $picture|$whole $picture")
+  case "$picture" in
+    *.webp) commands+=("decoder $picture|dwebp -quiet -ppm $picture -o dwebp-out.ppm") ;;
+    *) commands+=("decoder $picture|heif-convert --quiet $picture heif-out.y4m") ;;
   esac
 done
 
@@ -75,7 +93,8 @@ done
 # The shared objects the dynamic loader maps for a run, and their names.
 : >libraries.txt
 for entry in "lumbrake big.jpg|$exe big.jpg" "lumbrake big.png|$exe big.png" \
-             "lumbrake small.bmp|$exe small.bmp" "in one piece big.jpg|$whole big.jpg"; do
+             "lumbrake small.bmp|$exe small.bmp" "lumbrake small.webp|$exe small.webp" \
+             "lumbrake small.heic|$exe small.heic" "in one piece big.jpg|$whole big.jpg"; do
   name="${entry%%|*}"
   rm -f loader.*
   # shellcheck disable=SC2086 # the command's words
@@ -153,6 +172,12 @@ for picture in ["big-progressive.jpg", "big-interlaced.png", "small.bmp"]:
     ours = f"lumbrake {picture}"
     print(f"  {picture:22} /vips {time(ours) / time('vips ' + picture):6.3f}"
           f"   /convert {time(ours) / time('convert ' + picture):6.3f}"
+          f"   /in one piece {time(ours) / time('in one piece ' + picture):6.3f}")
+print("Against the format's own decoder (dwebp, heif-convert; target <= 1.2):")
+for picture in ["big.webp", "small.webp", "big.heic", "small.heic", "big.avif", "small.avif"]:
+    ours = f"lumbrake {picture}"
+    print(f"  {picture:22} /decoder {time(ours) / time('decoder ' + picture):6.3f}"
+          f"   peak {rows[ours][1]:6.1f} MB (decoder {rows['decoder ' + picture][1]:6.1f} MB)"
           f"   /in one piece {time(ours) / time('in one piece ' + picture):6.3f}")
 print(f"Window start-up / in one piece (target <= 1.1): "
       f"{int(startup['window']) / int(startup['window in one piece']):.3f}")

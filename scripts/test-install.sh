@@ -30,6 +30,17 @@ check test "$status" -eq 255 -a -s portrait.mug -a -f error.log -a ! -s error.lo
 description="the portrait starts with its tag"
 check test "$(head -c 3 portrait.mug)" = MUG
 
+# WebP, HEIC and AVIF through their libraries, which the package depends on.
+for fixture in lossy.webp odd.heic alpha.avif; do
+  cp "$repo/tests/fixtures/pictures/$fixture" .
+  status=0
+  env -u DISPLAY lumbrake "$fixture" || status=$?
+  description="a batch run from PATH converts $fixture (status $status, error.log: $(cat error.log))"
+  check test "$status" -eq 255 -a "$(head -c 3 "${fixture%.*}.mug")" = MUG -a ! -s error.log
+done
+description="the package depends on libwebp and libheif: $(dpkg-deb -f "$deb" Depends)"
+check bash -c 'dpkg-deb -f "$1" Depends | grep -q "libwebp7" && dpkg-deb -f "$1" Depends | grep -q "libheif1"' _ "$deb"
+
 # The window in German: the file selector's title comes from the installed
 # catalog, found under the program's own prefix.
 title='Wählen Sie das Bild, aus dem das Porträt entstehen soll'

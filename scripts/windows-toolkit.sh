@@ -7,23 +7,12 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-# Source packages come from a deb-src twin of the system's own sources.
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    "${as_root[@]}" tee /etc/apt/sources.list.d/lumbrake-deb-src.sources >/dev/null
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-fi
-
+source "$here/debian-sources.sh"
+enable_debian_sources
 # Without the release, apt looks for libpng's and tiff's sources in the
 # security archive, which lacks some of their files.
 sources=(wxwidgets3.2 libjpeg-turbo libpng1.6/bookworm tiff/bookworm)
-# (Asked from an empty folder: apt leaves out what lies in the current one.)
-versions=$(cd "$(mktemp -d)" && apt-get source --print-uris -qq "${sources[@]}" | grep -o "[^/']*\.dsc'" |
-           sed "s/\.dsc'$//; s/%2b/+/g" | sort | tr '\n' '-')
-compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
-prefix="${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/lumbrake/windows-${versions}gcc${compiler}"
+prefix=$(cache_prefix windows "${sources[@]}")
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -34,7 +23,7 @@ trap 'rm -rf "$work"' EXIT
 rm -rf "$prefix"
 mkdir -p "$prefix"
 cd "$work"
-apt-get source -qq "${sources[@]}" >/dev/null 2>&1 || apt-get source -qq "${sources[@]}" >&2
+fetch_sources "${sources[@]}"
 jobs=$(nproc)
 mingw=/usr/x86_64-w64-mingw32
 cross=(-DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DLUMBRAKE_WINDOWS_PREFIX="$prefix"

@@ -1,6 +1,7 @@
 // The real program in a window, driven with the pointer and the keyboard on
 // the test display, with its settings in a Wine prefix made here.
 #include "DesktopSession.h"
+#include "LibraryFixtures.h"
 #include "TempDir.h"
 #include "TestPictures.h"
 #include "Utf16Bytes.h"
@@ -304,6 +305,30 @@ TEST_F(InteractiveRunTest, LargePhotoOpensInsideTheScreenAndTheWheelZooms)
     ExpectEndsWith(session, 0);
     const wxImage area = ImageOf(AreaAverage(ViewOf(DecodeWithToolkit(photo)), {1, 4}, 476, 372, 48, 56));
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player02.mug"), ExpectedPortrait(area));
+}
+
+// Pictures saved from the web (WebP, AVIF) and a phone's tiled HEIC taken
+// sideways open upright in the window and save like any other picture.
+TEST_F(InteractiveRunTest, WebAndPhonePicturesOpenUprightAndSave)
+{
+    MakeUserFiles({"player01.usr"});
+    for (const char* file : {"lossy_alpha.webp", "ten_bit.avif", "grid_turned.heic"})
+    {
+        SCOPED_TRACE(file);
+        wxImage upright;
+        ASSERT_TRUE(upright.LoadFile(wxString::FromUTF8(PictureFixture(file)), wxBITMAP_TYPE_ANY));
+        WriteBytes(m_dir / file, ReadBytes(PictureFixture(file)));
+        DesktopSession session({}, Options());
+        const std::string frame = OpenPicture(session, m_dir / file);
+        ASSERT_FALSE(frame.empty()) << "no capture window";
+        EXPECT_EQ(session.Size(frame), std::make_pair(upright.GetWidth(), upright.GetHeight()));
+        session.Keys(frame, {"Return"});
+        const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(confirmation.empty()) << "no confirmation";
+        EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
+        ExpectEndsWith(session, 0);
+        EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(upright, 0, 0));
+    }
 }
 
 // Double-clicking a picture in the selector, the second press held a moment:

@@ -58,7 +58,7 @@ bool PortraitApp::StartInteractive()
         _("Select a file to capture from"), SelectorFolder(), wxEmptyString, wxEmptyString,
         // TRANSLATORS: a file type filter: the name before "|", then the
         // patterns, which must stay as they are.
-        SelectorWildcard(_("Image files|*.bmp;*.jpg;*.jpeg;*.pnm;*.png;*.pcx;*.tif;*.tiff;*.kzt")),
+        SelectorWildcard(_("Image files|*.bmp;*.jpg;*.jpeg;*.pnm;*.png;*.pcx;*.tif;*.tiff;*.webp;*.avif;*.heic;*.heif;*.kzt")),
         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty())
         return false;

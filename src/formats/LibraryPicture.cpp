@@ -3,12 +3,13 @@
 #include "formats/PixelClaim.h"
 #include "host/DecoderPart.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
 {
 
-const size_t READ_CHUNK_BYTES = size_t(1) << 20;
+const size_t READ_CHUNK_BYTES = size_t(1) << 16;
 
 int IsPlausibleLibraryClaim(unsigned long long width, unsigned long long height, unsigned long long fileBytes)
 {
@@ -51,16 +52,30 @@ bool DecodeLibraryPicture(LibraryFormat format, const std::vector<unsigned char>
 
 bool ReadRestOfFile(FILE* file, std::vector<unsigned char>& bytes)
 {
+    // Sized from the file's length where it has one: a picture of a few
+    // hundred bytes costs no megabyte of buffer.
     bytes.clear();
+    const long start = std::ftell(file);
+    if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0)
+    {
+        const long end = std::ftell(file);
+        if (std::fseek(file, start, SEEK_SET) != 0)
+            return false;
+        if (end >= start && size_t(end - start) <= MAX_LIBRARY_FILE_BYTES)
+            bytes.reserve(size_t(end - start) + 1);
+    }
+    size_t chunk = READ_CHUNK_BYTES;
     for (;;)
     {
         const size_t before = bytes.size();
         if (before >= MAX_LIBRARY_FILE_BYTES)
             return false;
-        bytes.resize(before + READ_CHUNK_BYTES);
-        const size_t got = std::fread(bytes.data() + before, 1, READ_CHUNK_BYTES, file);
+        const size_t room = bytes.capacity() > before ? bytes.capacity() - before : chunk;
+        bytes.resize(before + room);
+        const size_t got = std::fread(bytes.data() + before, 1, room, file);
         bytes.resize(before + got);
-        if (got < READ_CHUNK_BYTES)
+        if (got < room)
             return !std::ferror(file);
+        chunk = std::min(chunk * 2, MAX_LIBRARY_FILE_BYTES);
     }
 }

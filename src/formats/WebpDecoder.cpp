@@ -86,7 +86,8 @@ extern "C" int LumbrakeDecodeWebp(const unsigned char* data, size_t size, int co
     config.output.u.RGBA.rgba = rows;
     config.output.u.RGBA.stride = int(stride);
     config.output.u.RGBA.size = stride * decodedHeight;
-    config.options.use_threads = 1;
+    // A worker thread pays only on a whole picture.
+    config.options.use_threads = !config.options.use_cropping;
     if (WebPDecode(data, size, &config) != VP8_STATUS_OK)
     {
         std::free(rows);

@@ -7,8 +7,16 @@
 
 #include <string>
 
+enum class Binding
+{
+    AT_LOAD,  // every symbol resolved as the part is loaded: a part that
+              // cannot run fails at once
+    WHEN_USED // resolved on first use: a part of which a run uses little
+              // loads in less time
+};
+
 // The address of entry in the part named library, loading it once; null,
 // with the reason in why, when the part is missing or cannot be loaded.
-void* FindProgramPartEntry(const char* library, const char* entry, std::string& why);
+void* FindProgramPartEntry(const char* library, const char* entry, Binding binding, std::string& why);
 
 #endif

@@ -25,11 +25,12 @@ std::string ExecutableFolder()
 
 } // namespace
 
-void* FindProgramPartEntry(const char* library, const char* entry, std::string& why)
+void* FindProgramPartEntry(const char* library, const char* entry, Binding binding, std::string& why)
 {
+    const int mode = (binding == Binding::AT_LOAD ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL;
     // Beside the executable, as built; else where it is installed.
     std::string path = ExecutableFolder() + "/" + library;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(path.c_str(), mode);
     if (!handle)
     {
         why = dlerror();
@@ -37,7 +38,7 @@ void* FindProgramPartEntry(const char* library, const char* entry, std::string& 
         if (access(installed.c_str(), F_OK) != 0)
             return nullptr;
         path = installed;
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(path.c_str(), mode);
         if (!handle)
         {
             why = dlerror();

@@ -5,5 +5,5 @@
 ToolkitMainFunction FindToolkitPart(std::string& why)
 {
     return reinterpret_cast<ToolkitMainFunction>(
-        FindProgramPartEntry("liblumbrake-toolkit.so", "LumbrakeToolkitMain", why));
+        FindProgramPartEntry("liblumbrake-toolkit.so", "LumbrakeToolkitMain", Binding::AT_LOAD, why));
 }

@@ -8,6 +8,7 @@
 #include "formats/CornerDecoder.h"
 #include "formats/ImagePixels.h"
 #include "formats/JpegErrors.h"
+#include "formats/LibraryImageHandler.h"
 #include "formats/Orientation.h"
 #include "formats/PortraitFile.h"
 #include "formats/SpriteImageHandler.h"
@@ -137,6 +138,10 @@ std::string CheckCornerDecoder(const uint8_t* data, size_t size)
         wxImage::AddHandler(new CheckedPngHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
         wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(WEBP_BITMAP_TYPE))
+        wxImage::AddHandler(new WebpImageHandler);
+    if (!wxImage::FindHandler(HEIF_BITMAP_TYPE))
+        wxImage::AddHandler(new HeifImageHandler);
     wxImage whole;
     whole.SetLoadFlags(whole.GetLoadFlags() & ~wxImage::Load_Verbose);
     wxMemoryInputStream stream(data, size);

@@ -1,0 +1,32 @@
+# Sourced by the Windows build scripts: Debian's source packages, and a
+# cache folder outside the clone named after their exact versions and the
+# compiler's, so that a later run, or a run from another clone, reuses what
+# was built from them.
+
+# Adds a deb-src twin of the system's own sources, once.
+enable_debian_sources() {
+  local as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${as_root[@]}" tee /etc/apt/sources.list.d/lumbrake-deb-src.sources >/dev/null
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  fi
+}
+
+# cache_prefix NAME SOURCE...: the folder for what NAME builds from the
+# source packages (as apt-get source takes them).
+cache_prefix() {
+  local name="$1" versions compiler
+  shift
+  # (Asked from an empty folder: apt leaves out what lies in the current one.)
+  versions=$(cd "$(mktemp -d)" && apt-get source --print-uris -qq "$@" | grep -o "[^/']*\.dsc'" |
+             sed "s/\.dsc'$//; s/%2b/+/g" | sort | tr '\n' '-')
+  compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
+  echo "${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/lumbrake/$name-${versions}gcc${compiler}"
+}
+
+# Unpacks the source packages into the current folder.
+fetch_sources() {
+  apt-get source -qq "$@" >/dev/null 2>&1 || apt-get source -qq "$@" >&2
+}
