@@ -16,6 +16,8 @@ readers=(sprite:sprite_reader_fuzzer registry:wine_registry_reader_fuzzer corner
 cmake --build build-fuzz -j "$(nproc)" --target "${readers[@]#*:}"
 
 export ASAN_OPTIONS=detect_leaks=1
+# The system libraries' own leaks, each with its reason, as in the tests.
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for reader in "${readers[@]}"; do

@@ -183,7 +183,7 @@ def refused():
     edit("animated.webp", "webp_canvas_claims_268_megapixels.webp", canvas)
     edit("odd.heic", "heic_claims_900_megapixels.heic", lambda d: ispe(d, 30000, 30000))
     edit("grid_turned.heic", "heic_grid_claims_900_megapixels.heic",
-         lambda d: (grid(d, 30000, 30000), ispe(d, 30000, 30000, (120, 100))))
+         lambda d: (grid(d, 30000, 30000), ispe(d, 30000, 30000, (180, 130))))
     # libheif allocates what the grid states: 5 GB and a minute, before
     # the grid's size was held to the rule too.
     edit("grid_turned.heic", "heic_grid_claims_900_megapixels_beyond_its_size.heic",
@@ -227,16 +227,17 @@ def main():
         run("avifenc", "-s", "10", "-d", "10", odd, out("ten_bit.avif"))
         run("avifenc", "-s", "10", "-d", "12", odd, out("twelve_bit.avif"))
 
-        # 2 x 2 tiles of 64 x 64, cut to 120 x 100, turned a quarter.
-        whole = scene(128, 128)
+        # 3 x 3 tiles of 64 x 64, cut to 180 x 130, turned a quarter: upright,
+        # wider than a Windows window can be narrow.
+        whole = scene(192, 192)
         tiles = []
-        for row in range(2):
-            for column in range(2):
+        for row in range(3):
+            for column in range(3):
                 name = os.path.join(work, "tile%d%d" % (row, column))
                 png(name + ".png", 64, 64, lambda x, y: whole(64 * column + x, 64 * row + y))
                 run("heif-enc", "-q", "90", name + ".png", "-o", name + ".heic")
                 tiles.append(single_tile(name + ".heic"))
-        tiled_heic(out("grid_turned.heic"), tiles, 64, 64, 2, 2, 120, 100, 1)
+        tiled_heic(out("grid_turned.heic"), tiles, 64, 64, 3, 3, 180, 130, 1)
     refused()
     return 0
 

@@ -128,12 +128,12 @@ TEST(HeifPicture, TurnedTiledPictureIsReadUpright)
 {
     wxImage image;
     ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(PictureFixture("grid_turned.heic")), wxBITMAP_TYPE_ANY));
-    ASSERT_EQ(image.GetSize(), wxSize(100, 120));
-    EXPECT_GT(image.GetBlue(10, 110), 200);
+    ASSERT_EQ(image.GetSize(), wxSize(130, 180));
+    EXPECT_GT(image.GetBlue(10, 170), 200);
     EXPECT_LT(image.GetBlue(10, 10), 160);
-    EXPECT_LT(image.GetBlue(90, 110), 160);
+    EXPECT_LT(image.GetBlue(120, 170), 160);
     // Stored red grows to the right; upright it grows upwards.
-    EXPECT_GT(image.GetRed(50, 5), image.GetRed(50, 115) + 100);
+    EXPECT_GT(image.GetRed(50, 5), image.GetRed(50, 175) + 100);
 }
 
 Bytes Edited(const std::string& file, const std::string& find, size_t skip, const Bytes& bytes)
@@ -161,14 +161,14 @@ TEST(HeifCanvas, ReadFromTheGridOfTheFilesPrimaryPicture)
 {
     const Bytes grid = ReadBytes(PictureFixture("grid_turned.heic"));
     const CanvasCase cases[] = {
-        {"tiled", grid, HeifCanvas::STATED, 120, 100},
+        {"tiled", grid, HeifCanvas::STATED, 180, 130},
         // heif-enc codes a picture of odd sides as a grid of one tile.
         {"one_tile", ReadBytes(PictureFixture("odd.heic")), HeifCanvas::STATED, 131, 97},
         {"single", ReadBytes(PictureFixture("alpha.avif")), HeifCanvas::NONE, 0, 0},
         {"grid_cut_in_its_idat", Edited("grid_turned.heic", "idat", -4, {0, 0, 0, 14}), HeifCanvas::DAMAGED, 0, 0},
         {"meta_cut_short", Bytes(grid.begin(), grid.begin() + 200), HeifCanvas::DAMAGED, 0, 0},
         {"idat_renamed", Edited("grid_turned.heic", "idat", 0, {'i', 'd', 'a', 'x'}), HeifCanvas::DAMAGED, 0, 0},
-        {"primary_item_unknown", Edited("grid_turned.heic", "pitm", 8, {0, 9}), HeifCanvas::DAMAGED, 0, 0},
+        {"primary_item_unknown", Edited("grid_turned.heic", "pitm", 8, {0, 99}), HeifCanvas::DAMAGED, 0, 0},
         {"box_size_past_the_end", Edited("grid_turned.heic", "iloc", -4, {0x7F, 0, 0, 0}), HeifCanvas::DAMAGED,
          0, 0},
         {"empty", Bytes(), HeifCanvas::DAMAGED, 0, 0},

@@ -19,7 +19,7 @@ const LibraryFixture LIBRARY_FIXTURES[] = {
     {"odd.heic", 131, 97, false, 0},
     {"alpha.heic", 131, 97, true, 0},
     {"ten_bit.heic", 131, 97, false, 1},
-    {"grid_turned.heic", 100, 120, false, 0},
+    {"grid_turned.heic", 130, 180, false, 0},
     {"odd.avif", 131, 97, false, 0},
     {"alpha.avif", 131, 97, true, 0},
     {"ten_bit.avif", 131, 97, false, 1},
