@@ -19,5 +19,5 @@ version=$(sed -n 's/^project(Lumbrake VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 archive="build-windows/lumbrake-$version-windows-x64.zip"
 rm -f "$archive"
 (cd build-windows && zip -q -X "../$archive" lumbrake.exe de/LC_MESSAGES/Lumbrake.mo)
-zip -q -X -j "$archive" resources/README-windows.txt
+zip -q -X -j "$archive" resources/README-windows.txt LICENSE
 echo "$archive"

@@ -601,6 +601,70 @@ TEST_P(WithoutToolkitPartTest, JpegAndPngStillConvertAndTheRestSaysWhy)
 INSTANTIATE_TEST_SUITE_P(ToolkitPart, WithoutToolkitPartTest, testing::Values("missing", "broken"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A batch run loads the libraries of its picture's format and no others:
+// neither the toolkit's part nor another format's decoder.
+TEST(ToolkitPart, EachPictureLoadsOnlyTheLibrariesItsFormatNeeds)
+{
+    const struct
+    {
+        const char* file;
+        Bytes bytes;
+        std::vector<const char*> loaded;
+        std::vector<const char*> notLoaded;
+    } cases[] = {
+        {"photo.jpg", MakeJpeg({300, 200}), {"libjpeg"}, {"libwebp", "libheif", "lumbrake-", "libwx_", "libgtk"}},
+        {"scan.png", Saved(wxBITMAP_TYPE_PNG), {"libpng"}, {"libwebp", "libheif", "lumbrake-", "libwx_", "libgtk"}},
+        {"web.webp", ReadBytes(PictureFixture("lossy.webp")), {"liblumbrake-webp.so", "libwebp"},
+         {"libheif", "lumbrake-heif", TOOLKIT_PART, "libwx_", "libgtk"}},
+        {"phone.heic", ReadBytes(PictureFixture("grid_turned.heic")), {"liblumbrake-heif.so", "libheif"},
+         {"libwebp", "lumbrake-webp", TOOLKIT_PART, "libwx_", "libgtk"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        WriteBytes(dir / c.file, c.bytes);
+        RunOptions options = NoDisplay(dir.Path());
+        options.environment["LD_DEBUG"] = "files";
+        options.environment["LD_DEBUG_OUTPUT"] = dir / "loader";
+        ExpectBatchEnding(RunProgram(LumbrakeExecutable(), {c.file}, options), dir, "");
+        const std::string loaded = LoadedLibraries(dir);
+        for (const char* library : c.loaded)
+            EXPECT_NE(loaded.find(library), std::string::npos) << library << " was not loaded";
+        for (const char* library : c.notLoaded)
+            EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
+    }
+}
+
+// --help, -h and --version are answered on standard output with status 0,
+// with no conversion and no error.log, even beside a picture of that name;
+// the picture converts when named as a path.
+TEST(BatchRun, HelpAndVersionAreAnsweredWithoutAConversion)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"--help", "Usage: lumbrake [PICTURE]\n"},
+        {"-h", "Usage: lumbrake [PICTURE]\n"},
+        {"--version", "lumbrake " LUMBRAKE_VERSION "\n"},
+    };
+    for (const auto& [option, start] : cases)
+    {
+        SCOPED_TRACE(option);
+        TempDir dir;
+        const Bytes picture = Saved(wxBITMAP_TYPE_PNG);
+        WriteBytes(dir / option, picture);
+        const RunResult run = RunProgram(LumbrakeExecutable(), {option}, NoDisplay(dir.Path()));
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.out.rfind(start, 0), 0u) << run.out;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{option});
+
+        ExpectBatchEnding(RunProgram(LumbrakeExecutable(), {std::string("./") + option}, NoDisplay(dir.Path())),
+                          dir, "");
+        EXPECT_EQ(ReadBytes(dir / (std::string(option) + ".mug")), ExpectedPortrait(DecodeWithToolkit(picture)));
+    }
+}
+
 TEST(BatchRun, TwoArgumentsAreNotABatchRun)
 {
     TempDir dir;

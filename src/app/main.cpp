@@ -1,4 +1,6 @@
 #include "app/BatchRun.h"
+#include "app/CommandLineHelp.h"
+#include "host/Console.h"
 #include "host/Files.h"
 #include "host/ToolkitPart.h"
 
@@ -12,6 +14,9 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments = CommandLineNames(argc, argv);
+    const std::string help = CommandLineHelpText(arguments);
+    if (!help.empty())
+        return ShowCommandLineText(help) ? 0 : 1;
     const bool batch = IsBatchCommandLine(int(arguments.size()));
     if (batch)
     {
