@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times a batch conversion against the tools people would otherwise use for
 # the same 48 x 56 crop, and WebP, HEIC and AVIF pictures against their
 # formats' own decoders (dwebp, heif-convert), on the same pictures, in one

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times the capture window on pictures of three sizes, from pressing Return
 # on the chosen file to the picture painted in the window, and reads the
 # process's peak memory once it is painted; and the start-up to the file

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the program's icon (48 x 48, at most 256 colours) and writes it as
 lumbrake.xpm, compiled into the GTK build, lumbrake.ico, the Windows
 icon resource, and lumbrake.png, the icon installed for desktop menus. Run

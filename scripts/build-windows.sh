@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-builds the Windows program with Debian's mingw-w64: one static
 # build-windows/lumbrake.exe (64-bit, GUI) and the release archive
 # build-windows/lumbrake-<version>-windows-x64.zip. The first run on a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the Windows build scripts: Debian's source packages, and a
 # cache folder outside the clone named after their exact versions and the
 # compiler's, so that a later run, or a run from another clone, reuses what

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building and testing need, and any named
 # as arguments; only the missing ones, so a second run costs nothing.
 set -euo pipefail

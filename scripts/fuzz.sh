@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang in build-fuzz/ and runs each for the
 # given number of seconds (default 60), starting from the checked-in corpus.
 # Inputs found to be new are kept in build-fuzz/corpus/, failing inputs in

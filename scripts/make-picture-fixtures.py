@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Makes the WebP, HEIC and AVIF pictures in tests/fixtures/pictures with
 the formats' own encoders (cwebp, img2webp, heif-enc, avifenc), from
 pictures drawn here. The tests compare the program's decoding of them with

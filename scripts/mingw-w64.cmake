@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64 (posix thread
 # model: the win32 one has no std::thread or std::mutex). Libraries and
 # headers are searched in the toolchain's own tree and in the Windows

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package, build/lumbrake_<version>_<arch>.deb, with its
 # dependencies worked out by dpkg-shlibdeps, and checks what it installs:
 # the desktop entry, the AppStream metadata, the manual page, and lintian.

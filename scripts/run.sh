@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, builds and starts the program. Given one picture, converts its
 # top-left corner into a portrait beside it; without one, opens the window.
 set -euo pipefail

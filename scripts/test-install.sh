@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian package as a player would, uses the program from PATH
 # in another folder (a batch run, and the window's German file selector),
 # removes the package and checks that nothing of it is left.

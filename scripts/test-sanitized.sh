@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-sanitize/ and runs the whole test suite there. A sanitizer report in
 # any test process, or in the program the tests start, fails that test.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Windows program and proves it under Wine: the batch tests of
 # the Linux suite run against lumbrake.exe, started through wine, in a Wine
 # prefix of their own (build-windows/wine).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, builds and runs the whole test suite. Window tests get a virtual
 # display of their own; batch tests remove it again for the program.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Extracts the translatable texts into resources/Lumbrake.pot and merges
 # them into every translation, for translators to fill in.
 set -euo pipefail

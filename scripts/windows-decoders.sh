@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Windows picture decoders once per machine and prints their
 # prefix: static libwebp, libde265, dav1d and libheif (with those two as its
 # only decoders), from Debian's own source packages. Kept apart from the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Windows toolkit once per machine and prints its prefix: static
 # libjpeg-turbo, libpng and libtiff, and wxWidgets 3.2, all from Debian's
 # own source packages (the versions the Linux build uses), with zlib from

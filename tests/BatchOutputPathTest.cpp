@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a batch run puts the portrait of a picture.
 #include "app/BatchOutputPath.h"
 

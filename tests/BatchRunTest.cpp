@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real executable, given one picture, with no display anywhere.
 #include "LibraryFixtures.h"
 #include "RunProgram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The capture window: its size, the box, the keys and the mouse.
 #include "FrameFixture.h"
 #include "TestPictures.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Extracts the translatable texts from the sources afresh and fails when the
 # committed template lacks any of them.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures go to the toolkit's readers only in a shape those readers
 // handle without corrupting memory or allocating what the file cannot hold.
 #include "formats/CheckedBmpHandler.h"

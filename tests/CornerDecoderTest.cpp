@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding only the corner and writing it with libjpeg, as a batch run
 // does without the toolkit, gives the very portrait the toolkit's full load
 // and its JPEG writer give, byte for byte, for every layout it takes on;

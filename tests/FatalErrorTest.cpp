@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An error in the window mode: one box with the application name and the
 // text, then the process is gone. The report ends the process, so it is made
 // in a child run of this same test program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every input the fuzzers keep (seeds, and any that once broke a reader)
 // passes the readers' checks in the ordinary suite too.
 #include "FuzzChecks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game folder and last login from the host's settings.
 #include "host/GameSettings.h"
 #include "host/Host.h"

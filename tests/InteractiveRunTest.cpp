@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program in a window, driven with the pointer and the keyboard on
 // the test display, with its settings in a Wine prefix made here.
 #include "DesktopSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WebP, HEIC and AVIF: recognised by content, and decoded, whole and as the
 // batch run's corner, exactly as the formats' own decoders decode them.
 #include "formats/CornerDecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Player IDs from user files, and which typed IDs are safe as file names.
 #include "capture/PlayerIds.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cropping and writing portrait files, in-process.
 #include "formats/PortraitFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs that claim or hold far more than any real file: each is dealt with
 // in little work and without memory growing with the claim. Work and memory
 // are the process's own usage, measured in a child that does only this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving the portrait under the box for a player, answering the dialogs.
 #include "FrameFixture.h"
 #include "TestPictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file selector's patterns match names regardless of case.
 #include "host/SelectorPatterns.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading sprite files through the toolkit's picture loading.
 #include "formats/SpriteImageHandler.h"
 #include "formats/SpritePalette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in palette against the game's table, 16 colours a line.
 #include "formats/SpritePalette.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures shown smaller or turned: the averaging, the ladder of scales and
 // the orientation tag.
 #include "capture/ViewLadder.h"

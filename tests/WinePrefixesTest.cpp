@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the game in the Wine prefixes a player's launchers keep, in homes
 // made here as each launcher lays them out.
 #include "host/WinePrefixes.h"

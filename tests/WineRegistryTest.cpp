@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the game's key from a Wine prefix's user.reg text.
 #include "host/WineRegistry.h"
 

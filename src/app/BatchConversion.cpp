@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/BatchConversion.h"
 
 #include "app/BatchOutputPath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converting one picture's top-left corner without any window.
 #ifndef LUMBRAKE_APP_BATCHCONVERSION_H
 #define LUMBRAKE_APP_BATCHCONVERSION_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/BatchOutputPath.h"
 
 #include <cctype>

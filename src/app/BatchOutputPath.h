@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a batch run puts the portrait of a picture.
 #ifndef LUMBRAKE_APP_BATCHOUTPUTPATH_H
 #define LUMBRAKE_APP_BATCHOUTPUTPATH_H

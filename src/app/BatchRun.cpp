@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/BatchRun.h"
 
 #include "app/BatchOutputPath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch run as far as it goes without the window toolkit: the error
 // log, and the portrait of a JPEG or PNG picture whose corner libjpeg and
 // libpng decode on their own. People convert folders with a process per

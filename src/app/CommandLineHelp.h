@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line's two requests for information, answered without the
 // window toolkit and without a conversion: "--help" (or "-h") and
 // "--version", each as the only argument. A picture of such a name is still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ErrorTexts.h"
 
 // Marks a text for the catalog without translating it.

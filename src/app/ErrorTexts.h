@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own error texts for a picture that cannot be read and a
 // portrait that cannot be written, reported by the batch run with or
 // without the window toolkit and by the window. Those the window shows are

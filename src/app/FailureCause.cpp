@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/FailureCause.h"
 
 #include "app/ErrorTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window says when a file or folder cannot be written: the
 // program's own text, then on a line of its own the path concerned and the
 // system's reason, so that the player can see which folder to fix.

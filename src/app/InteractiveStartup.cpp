@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/Host.h"
 #include "app/FailureCause.h"
 #include "app/PortraitApp.h"

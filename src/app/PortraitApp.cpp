@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/PortraitApp.h"
 
 #include "app/BatchRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: start-up in both modes and the one error path.
 // Its members live in three files: PortraitApp.cpp (construction, the
 // toolkit's start and end, OnInit, ReportError), BatchConversion.cpp

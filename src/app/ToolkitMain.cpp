@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ToolkitMain.h"
 
 #include "app/PortraitApp.h"

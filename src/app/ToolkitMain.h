@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry to the part of the program that uses the window toolkit: the
 // window, and the batch run of pictures only the toolkit's readers load.
 // Where the toolkit's libraries are shared and heavy this part is a shared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/WritePortrait.h"
 
 #include "app/ErrorTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef LUMBRAKE_APP_WRITEPORTRAIT_H
 #define LUMBRAKE_APP_WRITEPORTRAIT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window that shows the picture with the capture box over it. A picture
 // larger than the screen is shown smaller, at one of the ladder's scales;
 // the box is always BOX_WIDTH x BOX_HEIGHT pixels on the screen, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "capture/PlayerIds.h"
 
 #include <wx/filefn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Player IDs: where their portraits go and which ones the game knows.
 #ifndef LUMBRAKE_CAPTURE_PLAYERIDS_H
 #define LUMBRAKE_CAPTURE_PLAYERIDS_H

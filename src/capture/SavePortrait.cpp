@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "capture/CaptureFrame.h"
 
 #include "app/FailureCause.h"

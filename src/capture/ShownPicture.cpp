@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "capture/ShownPicture.h"
 
 #include "formats/AreaAverage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture a capture window shows. One that fits the screen at its own
 // size is held whole, as the toolkit reads it. A larger JPEG, a camera's
 // photo most of all, is kept as its file's bytes: the window shows it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "capture/ViewLadder.h"
 
 #include "formats/PortraitFile.h"

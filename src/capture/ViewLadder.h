@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scales at which the capture window shows a picture, and which of them
 // a picture is offered: every scale at which the whole picture fits on the
 // screen and still holds the box, down to the last rung.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures shown smaller than they are: each shown pixel is the average of
 // the picture area it covers, every picture pixel weighted by how much of
 // it lies inside.

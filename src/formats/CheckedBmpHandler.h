@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's BMP reader behind a check of the size the header claims
 // (see PictureClaim.h): the reader allocates and clears the whole picture
 // before it reads a pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's GIF reader behind a walk through the file that reads it the
 // way that reader's decoder will. The decoder trusts each frame's LZW code
 // size (12 or more, or a missing byte, indexes past its 4097-entry tables),

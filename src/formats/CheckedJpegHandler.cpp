@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/CheckedJpegHandler.h"
 
 #include "formats/JpegErrors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's JPEG reader behind a check of the size the frame header
 // claims (see PictureClaim.h): the reader allocates the whole picture, and
 // libjpeg all of a progressive picture's coefficients, before a pixel is

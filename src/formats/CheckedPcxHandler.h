@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's PCX reader behind a check of the header. That reader trusts
 // the header's width to fit in a scanline of "bytes per line" bytes; a
 // damaged header makes it read past its line buffer and crash. Headers it

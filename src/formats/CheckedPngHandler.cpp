@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/CheckedPngHandler.h"
 
 #include "formats/PictureClaim.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's PNG reader behind a walk over the file's chunk headers.
 // libpng takes an ancillary chunk that is longer than its own limit as a
 // mere warning, and allocates whatever length the chunk claims before it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's PNM reader behind a check of the header. That reader divides
 // every sample by the header's maximum value, which a damaged header leaves
 // at zero (missing, 0, or 65536 cut to 16 bits), and it skips each run of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's TIFF reader behind a check of the size the picture's
 // directory claims (see PictureClaim.h): the reader allocates a raster of
 // four bytes a pixel and the picture itself before it reads a pixel.

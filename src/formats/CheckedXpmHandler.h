@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's XPM reader without its one unsafe step. That reader strips
 // "/* ... */" comments from the text and then packs the quoted strings to
 // the front of its own buffer with strncpy, which overlaps its source for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/CornerDecoder.h"
 
 #include "formats/JpegErrors.h"

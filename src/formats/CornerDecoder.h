@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes only a picture's top-left corner, for the batch conversion: the
 // first rows of a JPEG or a non-interlaced PNG, and no more. The
 // pixels are exactly those the toolkit's loader would put there; everything

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a picture library's decoder (WebpDecoder.cpp, HeifDecoder.cpp)
 // gives the program. On Linux each decoder is a shared library of its own,
 // loaded only when a picture needs it (host/DecoderPart.h), so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The size a HEIF picture made of other pictures (a grid of tiles, as
 // phones write, or an overlay) states in its own item data. libheif
 // allocates the picture at that size, whatever the picture's 'ispe'

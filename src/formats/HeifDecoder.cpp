@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HEIF pictures through libheif: HEIC (libde265) and AVIF (dav1d), the
 // primary picture, turned and mirrored as the file says, brought to 8 bits.
 #include "formats/DecodedPicture.h"

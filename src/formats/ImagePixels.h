@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's images as the portrait code takes pixels, and back.
 #ifndef LUMBRAKE_FORMATS_IMAGEPIXELS_H
 #define LUMBRAKE_FORMATS_IMAGEPIXELS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libjpeg's error handling as this program wants it everywhere: an error
 // jumps back to the caller's setjmp on failure, and warnings about damaged
 // data are dropped instead of printed on standard error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/JpegPicture.h"
 
 #include "formats/JpegErrors.h"

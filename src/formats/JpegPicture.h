@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A JPEG picture kept as its file's bytes: decoded smaller for showing, and
 // at full size only where a capture needs it. Showing a camera photo then
 // never takes the memory of the whole decoded picture.

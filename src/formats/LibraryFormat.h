@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture formats read through their own libraries (libwebp, libheif)
 // rather than the toolkit's readers, and how a file is recognised as one:
 // by its first bytes, never by its name.

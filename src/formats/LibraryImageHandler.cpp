@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/LibraryImageHandler.h"
 
 #include "formats/LibraryPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's image handlers for the formats read through their own
 // libraries (LibraryFormat.h): recognised by content, decoded whole by
 // LibraryPicture.h, alpha kept as the toolkit's own readers keep it.

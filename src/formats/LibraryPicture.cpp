@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/LibraryPicture.h"
 
 #include "formats/PixelClaim.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding a picture of a format read through its own library
 // (LibraryFormat.h), from the file's bytes, with the pixel-claim rule
 // (PixelClaim.h) asked before the picture is allocated. Free of the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/Orientation.h"
 
 #include <algorithm>

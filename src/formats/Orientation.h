@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures stored turned or mirrored, as cameras store them, with a tag
 // saying how to show them upright. The values are those of the Exif
 // orientation tag: 1 upright, 2 mirrored left to right, 3 turned half way,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/PictureBuffers.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filling a DecodedPicture from a library's decoded rows, for the
 // decoders in WebpDecoder.cpp and HeifDecoder.cpp.
 #ifndef LUMBRAKE_FORMATS_PICTUREBUFFERS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel-claim rule (PixelClaim.h) for a picture read from a stream.
 #ifndef LUMBRAKE_FORMATS_PICTURECLAIM_H
 #define LUMBRAKE_FORMATS_PICTURECLAIM_H

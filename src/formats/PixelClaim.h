@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many pixels a picture file may claim for its size. Readers allocate
 // (and mostly clear) the whole picture as its header states before they
 // read a pixel, and a header is a few bytes: without a bound, a file of a

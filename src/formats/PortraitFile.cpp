@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/PortraitFile.h"
 
 #include "formats/JpegErrors.h"

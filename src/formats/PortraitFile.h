@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Portrait files (".mug"): a player's 48 x 56 picture as the game reads it.
 //
 //   struct PortraitFile {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels as the portrait code takes them: three bytes each (red, green,
 // blue), row after row, with no padding. Free of the window toolkit, so
 // that a batch run can use it without loading the toolkit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/SpriteImageHandler.h"
 
 #include "formats/SpritePalette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the first frame of the game's palette sprite files (".kzt").
 //
 // All integers are little-endian; "offset" fields count from byte 12, the end

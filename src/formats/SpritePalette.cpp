@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/SpritePalette.h"
 
 // Compiled in: the game ships the palette inside its own executable, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's fixed 256-colour palette: sprite pixels are indices into it.
 #ifndef LUMBRAKE_FORMATS_SPRITEPALETTE_H
 #define LUMBRAKE_FORMATS_SPRITEPALETTE_H

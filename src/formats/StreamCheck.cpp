@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formats/StreamCheck.h"
 
 bool PassesCheck(wxImage* image, wxInputStream& stream, const std::function<bool(wxInputStream&)>& check)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape every checked reader shares: look at the picture from the
 // stream's position, put the stream back, and hand it to the toolkit's
 // reader only when the look found nothing that reader would mishandle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WebP pictures through libwebp: lossy, lossless, with or without alpha;
 // of an animation, the first frame as it is shown.
 #include "formats/DecodedPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text for the user who started the program from a command line.
 // ConsolePosix.cpp writes it to standard output; ConsoleMsw.cpp, for a
 // program that has no console of its own, to the output it was given, else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/Console.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the decoder of a format read through its own library
 // (formats/DecodedPicture.h). DecoderPartShared.cpp loads it from a shared
 // library of its own, so that the library is loaded only for a picture

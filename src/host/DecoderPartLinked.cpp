@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/DecoderPart.h"
 
 PictureDecoderFunction FindPictureDecoder(LibraryFormat format, std::string& why)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/DecoderPart.h"
 
 #include "host/ProgramPart.h"

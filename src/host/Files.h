@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files as the host names and keeps them. The program holds a file's name
 // as the bytes that name it exactly: the file system's own bytes on Linux,
 // where a name need not be text in any character set, and UTF-8 on Windows,

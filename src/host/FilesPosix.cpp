@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/Files.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/GameSettings.h"
 
 #include <wx/filefn.h>

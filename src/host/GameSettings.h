@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's two settings as its registry key holds them, and the rules by
 // which they are taken: the same on every host, whatever store holds them.
 #ifndef LUMBRAKE_HOST_GAMESETTINGS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program asks of the host it runs on. Each platform has its own
 // source files for these, chosen by the build: HostGtk.cpp and
 // HostSettingsWine.cpp on Linux, where the game runs under Wine;

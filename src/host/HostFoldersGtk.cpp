@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linux: the folders the program asks the player for and remembers, in the
 // player's configuration folder ($XDG_CONFIG_HOME/lumbrake/lumbrake.conf).
 #include "host/Host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/Host.h"
 
 #include "host/GameSettings.h"

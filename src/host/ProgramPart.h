@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of the program kept in shared libraries of their own, loaded
 // when needed (Linux): beside the executable, as built, or where the
 // installed program keeps them (lib/lumbrake, from the executable's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/RegistryValue.h"
 
 bool TextFromUtf16(const std::u16string& units, wxString& text)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A registry value as the host's registry hands it out: its type and bytes.
 #ifndef LUMBRAKE_HOST_REGISTRYVALUE_H
 #define LUMBRAKE_HOST_REGISTRYVALUE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/SelectorPatterns.h"
 
 #include <wx/tokenzr.h>

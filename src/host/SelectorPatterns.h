@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File selector patterns that match names regardless of case, as the home
 // platform's do, so that a camera's "IMG_0001.JPG" is listed under "*.jpg".
 #ifndef LUMBRAKE_HOST_SELECTORPATTERNS_H

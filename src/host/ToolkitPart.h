@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the part of the program that uses the window toolkit
 // (app/ToolkitMain.h). ToolkitPartShared.cpp loads it from a shared library
 // beside the executable; ToolkitPartLinked.cpp, for a program built in one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/ToolkitPart.h"
 
 #include "app/ToolkitMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/ToolkitPart.h"
 
 #include "host/ProgramPart.h"

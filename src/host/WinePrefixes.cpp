@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/WinePrefixes.h"
 
 #include "host/GameSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a Linux player's Wine keeps the game. The game runs in a Wine
 // prefix, and most players get theirs from a launcher (Steam, Lutris,
 // Bottles, Heroic, PlayOnLinux, CrossOver), each of which keeps prefixes

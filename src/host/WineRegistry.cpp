@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/WineRegistry.h"
 
 #include <wx/dir.h>

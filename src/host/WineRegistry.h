@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading values from a Wine prefix's registry file ("user.reg").
 //
 // The file is text: a "WINE REGISTRY Version 2" line, ";" comments, "#"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What must hold for any input to the program's own file readers. Each check
 // runs the reader on the bytes and returns what went wrong, or "" when all
 // holds. The fuzzers abort on a non-empty answer; the ordinary test suite

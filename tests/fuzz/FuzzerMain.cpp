@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer entry for one reader: FUZZ_CHECK names its check.
 #include "FuzzChecks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzzers' seed corpus: small valid and nearly valid inputs made
 // with the tests' own generators. Run it from the repository's root:
 //   build/tests/fuzz_seed_maker tests/fuzz/corpus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point of the test programs that need no display: the toolkit is set
 // up as a console library, with the program's picture readers registered.
 #include "app/PortraitApp.h"

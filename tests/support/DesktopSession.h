@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the real program on the test display like a person would: real
 // pointer moves, clicks and key presses through xdotool.
 #ifndef LUMBRAKE_TESTS_DESKTOPSESSION_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answering modal dialogs in tests. A dialog nobody expected fails the test
 // at once instead of being shown for real and waiting for a click forever.
 #ifndef LUMBRAKE_TESTS_DIALOGTESTING_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A capture window on a picture the test made, in a game folder of its own.
 #ifndef LUMBRAKE_TESTS_FRAMEFIXTURE_H
 #define LUMBRAKE_TESTS_FRAMEFIXTURE_H

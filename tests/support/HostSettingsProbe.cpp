@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints what the host's settings give: the game folder, then the last
 // login, one a line in UTF-8, each "-" when the settings left it as it was.
 // Built for Linux and for Windows, so that tests can compare what both

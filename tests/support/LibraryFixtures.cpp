@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LibraryFixtures.h"
 
 #include "RunProgram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The WebP, HEIC and AVIF pictures in tests/fixtures/pictures (made by
 // scripts/make-picture-fixtures.py), and what the formats' own decoders
 // (dwebp, heif-convert) make of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program as a user would start it, and reports how it ended.
 #ifndef LUMBRAKE_TESTS_RUNPROGRAM_H
 #define LUMBRAKE_TESTS_RUNPROGRAM_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestPictures.h"
 
 #include <wx/palette.h>

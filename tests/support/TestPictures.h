@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures the tests make, and what a portrait of them must hold.
 #ifndef LUMBRAKE_TESTS_TESTPICTURES_H
 #define LUMBRAKE_TESTS_TESTPICTURES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef LUMBRAKE_TESTS_UTF16BYTES_H
 #define LUMBRAKE_TESTS_UTF16BYTES_H
 

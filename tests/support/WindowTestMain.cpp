@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point of the test programs that open windows: the program's own
 // application object, brought up with the windowing system but without its
 // start-up dialogs.

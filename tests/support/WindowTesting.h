@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tests that show real windows.
 #ifndef LUMBRAKE_TESTS_WINDOWTESTING_H
 #define LUMBRAKE_TESTS_WINDOWTESTING_H
