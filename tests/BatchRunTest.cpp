@@ -606,6 +606,8 @@ INSTANTIATE_TEST_SUITE_P(ToolkitPart, WithoutToolkitPartTest, testing::Values("m
 // neither the toolkit's part nor another format's decoder.
 TEST(ToolkitPart, EachPictureLoadsOnlyTheLibrariesItsFormatNeeds)
 {
+    if (!ProgramRunner().empty())
+        GTEST_SKIP() << "the Windows program is built in one piece";
     const struct
     {
         const char* file;
