@@ -33,7 +33,8 @@ cmake --build build-bench-whole -j "$(nproc)" --target lumbrake >/dev/null
 work=build-bench
 rm -rf "$work"
 mkdir -p "$work"
-exe="$PWD/build/lumbrake"
+repo="$PWD"
+exe="$repo/build/lumbrake"
 # No display for any command: a batch run needs none.
 unset DISPLAY WAYLAND_DISPLAY
 whole="$PWD/build-bench-whole/lumbrake"
@@ -108,14 +109,8 @@ rm -f loader.*
 # From the start to the file selector's window, on a display of its own,
 # with a Wine prefix that holds the game (without one the program would ask
 # for the game's folder first).
-mkdir -p prefix/drive_c/Game prefix/dosdevices
-ln -sfn ../drive_c prefix/dosdevices/c:
-cat > prefix/user.reg <<'REG'
-WINE REGISTRY Version 2
-
-[Software\\Brelund\\Caldrith] 1700000000
-"Location"="C:\\Game"
-REG
+source "$repo/scripts/game-prefix.sh"
+make_game_prefix prefix
 startup() {
   local program="$1" times=() i start pid
   for ((i = 0; i < startups; i++)); do

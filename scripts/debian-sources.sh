@@ -27,7 +27,20 @@ cache_prefix() {
   echo "${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/lumbrake/$name-${versions}gcc${compiler}"
 }
 
-# Unpacks the source packages into the current folder.
-fetch_sources() {
+# begin_build PREFIX SOURCE...: a PREFIX already complete is printed and ends
+# the script; otherwise PREFIX is emptied and the source packages unpacked in
+# a temporary folder, which the script is then in and which goes when it ends.
+begin_build() {
+  local prefix="$1"
+  shift
+  if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  cd "$work"
   apt-get source -qq "$@" >/dev/null 2>&1 || apt-get source -qq "$@" >&2
 }

@@ -46,14 +46,9 @@ check bash -c 'dpkg-deb -f "$1" Depends | grep -q "libwebp7" && dpkg-deb -f "$1"
 # catalog, found under the program's own prefix.
 title='Wählen Sie das Bild, aus dem das Porträt entstehen soll'
 # A Wine prefix that holds the game, so that the selector is what opens.
-mkdir -p home prefix/drive_c/Game prefix/dosdevices
-ln -sfn ../drive_c prefix/dosdevices/c:
-cat > prefix/user.reg <<'REG'
-WINE REGISTRY Version 2
-
-[Software\\Brelund\\Caldrith] 1700000000
-"Location"="C:\\Game"
-REG
+mkdir -p home
+source "$repo/scripts/game-prefix.sh"
+make_game_prefix prefix
 german_title_shown() {
   xvfb-run -a env LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE= HOME="$work/home" \
     WINEPREFIX="$work/prefix" bash -c '

@@ -14,17 +14,7 @@ enable_debian_sources
 # The release's sources: the security archive lacks some of their files.
 sources=(libwebp/bookworm libde265/bookworm dav1d/bookworm libheif/bookworm)
 prefix=$(cache_prefix windows-decoders "${sources[@]}")
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-rm -rf "$prefix"
-mkdir -p "$prefix"
-cd "$work"
-fetch_sources "${sources[@]}"
+begin_build "$prefix" "${sources[@]}"
 jobs=$(nproc)
 cross=(-DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DLUMBRAKE_WINDOWS_PREFIX="$prefix"
        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)

@@ -14,17 +14,7 @@ enable_debian_sources
 # security archive, which lacks some of their files.
 sources=(wxwidgets3.2 libjpeg-turbo libpng1.6/bookworm tiff/bookworm)
 prefix=$(cache_prefix windows "${sources[@]}")
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-rm -rf "$prefix"
-mkdir -p "$prefix"
-cd "$work"
-fetch_sources "${sources[@]}"
+begin_build "$prefix" "${sources[@]}"
 jobs=$(nproc)
 mingw=/usr/x86_64-w64-mingw32
 cross=(-DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DLUMBRAKE_WINDOWS_PREFIX="$prefix"

@@ -10,28 +10,18 @@
 namespace
 {
 
-const size_t READ_CHUNK_BYTES = size_t(1) << 20;
-
 // The rest of the stream; false when it holds more than a picture file may.
 bool ReadRestOfStream(wxInputStream& stream, std::vector<unsigned char>& bytes)
 {
-    bytes.clear();
     const wxFileOffset length = stream.GetLength();
     const wxFileOffset position = stream.TellI();
-    if (length != wxInvalidOffset && position != wxInvalidOffset && position <= length &&
-        length - position <= wxFileOffset(MAX_LIBRARY_FILE_BYTES))
-        bytes.reserve(size_t(length - position));
-    for (;;)
-    {
-        const size_t before = bytes.size();
-        if (before >= MAX_LIBRARY_FILE_BYTES)
-            return false;
-        bytes.resize(before + READ_CHUNK_BYTES);
-        const size_t got = stream.Read(bytes.data() + before, READ_CHUNK_BYTES).LastRead();
-        bytes.resize(before + got);
-        if (got == 0)
-            return true;
-    }
+    const size_t expectedSize = length != wxInvalidOffset && position != wxInvalidOffset && position <= length
+                                    ? size_t(length - position)
+                                    : 0;
+    const auto read = [&stream](unsigned char* buffer, size_t size) {
+        return stream.Read(buffer, size).LastRead();
+    };
+    return ReadAllBytes(expectedSize, read, bytes);
 }
 
 } // namespace
@@ -58,8 +48,7 @@ bool LibraryImageHandler::LoadFile(wxImage* image, wxInputStream& stream, bool, 
     image->Destroy();
     std::vector<unsigned char> bytes;
     LibraryPicture picture;
-    if (!ReadRestOfStream(stream, bytes) || RecogniseLibraryFormat(bytes.data(), bytes.size()) != m_format ||
-        !DecodeLibraryPicture(m_format, bytes, 0, 0, picture))
+    if (!ReadRestOfStream(stream, bytes) || !DecodeLibraryPicture(m_format, bytes, 0, 0, picture))
         return false;
     bytes = std::vector<unsigned char>();
     // The toolkit frees both buffers with free(), as they were allocated.

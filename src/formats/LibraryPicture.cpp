@@ -51,20 +51,14 @@ bool DecodeLibraryPicture(LibraryFormat format, const std::vector<unsigned char>
            picture.Pixels().rgb;
 }
 
-bool ReadRestOfFile(FILE* file, std::vector<unsigned char>& bytes)
+bool ReadAllBytes(size_t expectedSize, const std::function<size_t(unsigned char*, size_t)>& read,
+                  std::vector<unsigned char>& bytes)
 {
-    // Sized from the file's length where it has one: a picture of a few
-    // hundred bytes costs no megabyte of buffer.
+    // Sized from the length where there is one: a picture of a few hundred
+    // bytes costs no megabyte of buffer.
     bytes.clear();
-    const long start = std::ftell(file);
-    if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0)
-    {
-        const long end = std::ftell(file);
-        if (std::fseek(file, start, SEEK_SET) != 0)
-            return false;
-        if (end >= start && size_t(end - start) <= MAX_LIBRARY_FILE_BYTES)
-            bytes.reserve(size_t(end - start) + 1);
-    }
+    if (expectedSize <= MAX_LIBRARY_FILE_BYTES)
+        bytes.reserve(expectedSize + 1);
     size_t chunk = READ_CHUNK_BYTES;
     for (;;)
     {
@@ -73,10 +67,26 @@ bool ReadRestOfFile(FILE* file, std::vector<unsigned char>& bytes)
             return false;
         const size_t room = bytes.capacity() > before ? bytes.capacity() - before : chunk;
         bytes.resize(before + room);
-        const size_t got = std::fread(bytes.data() + before, 1, room, file);
+        const size_t got = read(bytes.data() + before, room);
         bytes.resize(before + got);
-        if (got < room)
-            return !std::ferror(file);
+        if (got == 0)
+            return true;
         chunk = std::min(chunk * 2, MAX_LIBRARY_FILE_BYTES);
     }
+}
+
+bool ReadRestOfFile(FILE* file, std::vector<unsigned char>& bytes)
+{
+    size_t expectedSize = 0;
+    const long start = std::ftell(file);
+    if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0)
+    {
+        const long end = std::ftell(file);
+        if (std::fseek(file, start, SEEK_SET) != 0)
+            return false;
+        if (end >= start)
+            expectedSize = size_t(end - start);
+    }
+    const auto read = [file](unsigned char* buffer, size_t size) { return std::fread(buffer, 1, size, file); };
+    return ReadAllBytes(expectedSize, read, bytes) && !std::ferror(file);
 }

@@ -10,6 +10,7 @@
 #include "formats/LibraryFormat.h"
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 // A file larger than this is not read into memory: no picture of these
@@ -42,6 +43,12 @@ private:
 // loaded or the picture cannot be decoded.
 bool DecodeLibraryPicture(LibraryFormat format, const std::vector<unsigned char>& bytes, int cornerWidth,
                           int cornerHeight, LibraryPicture& picture);
+
+// Everything read gives (asked for at most so many bytes, it gives how many
+// it read, 0 at the end), into bytes, room for expectedSize made first; false
+// when there is more than MAX_LIBRARY_FILE_BYTES.
+bool ReadAllBytes(size_t expectedSize, const std::function<size_t(unsigned char*, size_t)>& read,
+                  std::vector<unsigned char>& bytes);
 
 // The rest of an open file, from its position, into bytes; false when it
 // cannot be read or holds more than MAX_LIBRARY_FILE_BYTES.
