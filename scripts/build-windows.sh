@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Cross-builds the Windows program with Debian's mingw-w64: one static
 # build-windows/lumbrake.exe (64-bit, GUI) and the release archive
-# build-windows/lumbrake-<version>-windows-x64.zip. The first run on a
+# build-windows/lumbrake-<version>-windows-x64.zip, which also holds the
+# licence and the notices of the libraries linked in. The first run on a
 # machine builds the Windows toolkit and picture decoders (see
 # windows-toolkit.sh, windows-decoders.sh); later runs reuse them.
 set -euo pipefail
@@ -17,8 +18,10 @@ cmake --build build-windows -j "$(nproc)"
 x86_64-w64-mingw32-strip build-windows/lumbrake.exe
 
 version=$(sed -n 's/^project(Lumbrake VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+bash scripts/third-party-notices.sh build-windows/lumbrake.map "$version" "$prefix" "$decoders" \
+  >build-windows/THIRD-PARTY-NOTICES.txt
 archive="build-windows/lumbrake-$version-windows-x64.zip"
 rm -f "$archive"
-(cd build-windows && zip -q -X "../$archive" lumbrake.exe de/LC_MESSAGES/Lumbrake.mo)
+(cd build-windows && zip -q -X "../$archive" lumbrake.exe de/LC_MESSAGES/Lumbrake.mo THIRD-PARTY-NOTICES.txt)
 zip -q -X -j "$archive" resources/README-windows.txt LICENSE
 echo "$archive"

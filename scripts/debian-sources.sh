@@ -27,13 +27,29 @@ cache_prefix() {
   echo "${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/lumbrake/$name-${versions}gcc${compiler}"
 }
 
+# keep_sources PREFIX SOURCE...: the source packages themselves, in
+# PREFIX/sources: what the libraries are built from, where their notices are
+# read from, and what a release conveys beside the program. A cache made
+# before they were kept gets them here, of the versions its name holds.
+keep_sources() {
+  local prefix="$1"
+  shift
+  [ -f "$prefix/sources/.complete" ] && return
+  rm -rf "$prefix/sources"
+  mkdir -p "$prefix/sources"
+  (cd "$prefix/sources" &&
+   { apt-get source --download-only -qq "$@" >/dev/null 2>&1 || apt-get source --download-only -qq "$@" >&2; } &&
+   touch .complete)
+}
+
 # begin_build PREFIX SOURCE...: a PREFIX already complete is printed and ends
 # the script; otherwise PREFIX is emptied and the source packages unpacked in
 # a temporary folder, which the script is then in and which goes when it ends.
 begin_build() {
-  local prefix="$1"
+  local prefix="$1" dsc
   shift
   if [ -f "$prefix/.complete" ]; then
+    keep_sources "$prefix" "$@"
     echo "$prefix"
     exit 0
   fi
@@ -41,6 +57,9 @@ begin_build() {
   trap 'rm -rf "$work"' EXIT
   rm -rf "$prefix"
   mkdir -p "$prefix"
+  keep_sources "$prefix" "$@"
   cd "$work"
-  apt-get source -qq "$@" >/dev/null 2>&1 || apt-get source -qq "$@" >&2
+  for dsc in "$prefix"/sources/*.dsc; do
+    dpkg-source --no-check -x "$dsc" >/dev/null
+  done
 }

@@ -47,6 +47,10 @@ else
   exit 1
 fi
 
+# The release archive: the licence, and the notices of every library the
+# linker took.
+bash scripts/check-windows-archive.sh build-windows/lumbrake-*-windows-x64.zip build-windows/lumbrake.map
+
 # Settings: values written by Wine's own registry tool are read by the
 # Windows build as the game's rules say; and the Linux build, reading the
 # same values from the prefix's user.reg as Wine wrote it, reaches the same
