@@ -41,6 +41,8 @@ for fixture in lossy.webp odd.heic alpha.avif; do
 done
 description="the package depends on libwebp and libheif: $(dpkg-deb -f "$deb" Depends)"
 check bash -c 'dpkg-deb -f "$1" Depends | grep -q "libwebp7" && dpkg-deb -f "$1" Depends | grep -q "libheif1"' _ "$deb"
+description="the package, its changelog and --version show the project's version"
+check bash "$repo/scripts/check-version.sh" --deb "$deb"
 
 # The window in German: the file selector's title comes from the installed
 # catalog, found under the program's own prefix.

@@ -50,6 +50,7 @@ fi
 # The release archive: the licence, and the notices of every library the
 # linker took.
 bash scripts/check-windows-archive.sh build-windows/lumbrake-*-windows-x64.zip build-windows/lumbrake.map
+bash scripts/check-version.sh --windows-archive build-windows/lumbrake-*-windows-x64.zip
 
 # Settings: values written by Wine's own registry tool are read by the
 # Windows build as the game's rules say; and the Linux build, reading the
