@@ -22,6 +22,12 @@ bash scripts/third-party-notices.sh build-windows/lumbrake.map "$version" "$pref
   >build-windows/THIRD-PARTY-NOTICES.txt
 archive="build-windows/lumbrake-$version-windows-x64.zip"
 rm -f "$archive"
+# A zip stores each file's time: a release's are its commit's (TZ=UTC, as
+# the zip's times are local).
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+  touch -d "@$SOURCE_DATE_EPOCH" build-windows/lumbrake.exe build-windows/de/LC_MESSAGES/Lumbrake.mo \
+    build-windows/THIRD-PARTY-NOTICES.txt resources/README-windows.txt LICENSE
+fi
 (cd build-windows && zip -q -X "../$archive" lumbrake.exe de/LC_MESSAGES/Lumbrake.mo THIRD-PARTY-NOTICES.txt)
 zip -q -X -j "$archive" resources/README-windows.txt LICENSE
 echo "$archive"
