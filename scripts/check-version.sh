@@ -31,6 +31,7 @@ check() {
 
 check "the README's install command" "$(grep -o 'build/lumbrake_[^ ]*_amd64\.deb' README.md | sort -u)" \
   "build/lumbrake_${version}_amd64.deb"
+check "the README's releases" "$(grep -o 'the current one is [0-9.]*[0-9]' README.md)" "the current one is $version"
 check "the changelog's latest entry" "$(head -n 1 resources/install/changelog | cut -d ' ' -f 1-2)" "lumbrake ($version)"
 check "the manual page" "$(sed -n 's/^\.TH .* "Lumbrake \([^"]*\)".*/\1/p' resources/install/lumbrake.1)" "$version"
 check "the AppStream metadata's latest release" \
