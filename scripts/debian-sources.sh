@@ -16,15 +16,26 @@ enable_debian_sources() {
 }
 
 # cache_prefix NAME SOURCE...: the folder for what NAME builds from the
-# source packages (as apt-get source takes them).
+# source packages (as apt-get source takes them), with the compiler's version
+# and a digest of the building script, so that a changed recipe builds anew.
 cache_prefix() {
-  local name="$1" versions compiler
+  local name="$1" versions compiler recipe
   shift
   # (Asked from an empty folder: apt leaves out what lies in the current one.)
   versions=$(cd "$(mktemp -d)" && apt-get source --print-uris -qq "$@" | grep -o "[^/']*\.dsc'" |
              sed "s/\.dsc'$//; s/%2b/+/g" | sort | tr '\n' '-')
   compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
-  echo "${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/lumbrake/$name-${versions}gcc${compiler}"
+  recipe=$(sha256sum "$0" | cut -c 1-8)
+  echo "${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/lumbrake/$name-${versions}gcc${compiler}-$recipe"
+}
+
+# building_from FOLDER: what is built next comes from the unpacked source
+# package in FOLDER. Its __DATE__, __TIME__ and build stamps are then the
+# package's own date, as Debian builds it, not the day of the build (the
+# toolkit keeps its build date in the program).
+building_from() {
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$1/debian/changelog" -S Timestamp)
+  export SOURCE_DATE_EPOCH
 }
 
 # keep_sources PREFIX SOURCE...: the source packages themselves, in

@@ -20,12 +20,14 @@ cross=(-DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DLUMBRAKE_WINDOWS_PREFIX=
        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 
+building_from libwebp-*/
 cmake -S libwebp-*/ -B webp "${cross[@]}" -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
   -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
   -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF >&2
 cmake --build webp -j "$jobs" >&2
 cmake --install webp >&2
 
+building_from libde265-*/
 cmake -S libde265-*/ -B de265 "${cross[@]}" -DENABLE_SDL=OFF -DENABLE_DECODER=OFF -DENABLE_ENCODER=OFF >&2
 cmake --build de265 -j "$jobs" >&2
 cmake --install de265 >&2
@@ -44,11 +46,13 @@ cpu_family = 'x86_64'
 cpu = 'x86_64'
 endian = 'little'
 CROSS
+building_from dav1d-*/
 meson setup dav1d dav1d-*/ --cross-file mingw.cross --prefix="$prefix" --libdir=lib --buildtype=release \
   --default-library=static -Denable_tools=false -Denable_tests=false -Denable_examples=false >&2
 ninja -C dav1d -j "$jobs" >&2
 ninja -C dav1d install >&2
 
+building_from libheif-*/
 cmake -S libheif-*/ -B heif "${cross[@]}" -DENABLE_PLUGIN_LOADING=OFF -DWITH_EXAMPLES=OFF \
   -DWITH_LIBDE265=ON -DWITH_DAV1D=ON -DWITH_X265=OFF -DWITH_AOM_ENCODER=OFF -DWITH_AOM_DECODER=OFF \
   -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_GDK_PIXBUF=OFF -DBUILD_TESTING=OFF \

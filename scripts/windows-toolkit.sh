@@ -20,15 +20,18 @@ mingw=/usr/x86_64-w64-mingw32
 cross=(-DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DLUMBRAKE_WINDOWS_PREFIX="$prefix"
        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release)
 
+building_from libjpeg-turbo-*/
 cmake -S libjpeg-turbo-*/ -B jpeg "${cross[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF >&2
 cmake --build jpeg -j "$jobs" >&2
 cmake --install jpeg >&2
 
+building_from libpng1.6-*/
 cmake -S libpng1.6-*/ -B png "${cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
   -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include" >&2
 cmake --build png -j "$jobs" >&2
 cmake --install png >&2
 
+building_from tiff-*/
 cmake -S tiff-*/ -B tiff "${cross[@]}" -DBUILD_SHARED_LIBS=OFF -Dtiff-tools=OFF -Dtiff-tests=OFF \
   -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF -Djbig=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF -Dlerc=OFF \
   -Dlibdeflate=OFF -Dpixarlog=OFF -Djpeg=ON -Dzlib=ON -DZLIB_LIBRARY="$mingw/lib/libz.a" \
@@ -37,6 +40,7 @@ cmake --build tiff -j "$jobs" >&2
 cmake --install tiff >&2
 
 cd wxwidgets3.2-*/
+building_from .
 ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --with-msw --disable-shared --enable-monolithic \
   --with-libjpeg=sys --with-libpng=sys --with-libtiff=sys --with-zlib=sys --without-expat \
   --with-regex=builtin --without-opengl --disable-webview --disable-mediactrl --disable-stc \
