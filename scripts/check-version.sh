@@ -17,7 +17,7 @@ while [ $# -gt 0 ]; do
   shift 2
 done
 
-version=$(sed -n 's/^project(Lumbrake VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(bash scripts/project-version.sh)
 failures=0
 check() {
   local what="$1" shown="$2" expected="$3"

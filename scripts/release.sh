@@ -19,7 +19,7 @@ bash scripts/deps.sh icoutils unzip python3
 commit=$(git rev-parse HEAD)
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 export TZ=UTC
-version=$(sed -n 's/^project(Lumbrake VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(bash scripts/project-version.sh)
 tree="$PWD/build-release/lumbrake-$version"
 rm -rf "$tree"
 mkdir -p "$tree"
