@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds the Windows picture decoders once per machine and prints their
 # prefix: static libwebp, libde265, dav1d and libheif (with those two as its
-# only decoders), from Debian's own source packages. Kept apart from the
+# only decoders), from Debian's own source packages: the newest that come
+# through here, since a static program ships its libraries' security fixes
+# itself. Kept apart from the
 # toolkit (windows-toolkit.sh), so that neither rebuilds when the other's
 # sources change; the prefix lies outside the clone, named after the
 # versions.
@@ -11,8 +13,12 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 source "$here/debian-sources.sh"
 enable_debian_sources
-# The release's sources: the security archive lacks some of their files.
-sources=(libwebp/bookworm libde265/bookworm dav1d/bookworm libheif/bookworm)
+# Debian 13's, whose libde265 and libheif carry the HEVC and HEIF fixes that
+# Debian 12's security archive lacks the files of. libheif's point release
+# (1.23) comes through neither as Debian's package nor as its upstream
+# tarball, so its release version is taken from the pool by digest.
+sources=(libwebp/trixie libde265/trixie dav1d/trixie
+         libheif/trixie=1.19.8-1@c0fe86feee6e4ffaae774f53c4d33810095fc6c91e48239dbc4fb2d825c3d22e)
 prefix=$(cache_prefix windows-decoders "${sources[@]}")
 begin_build "$prefix" "${sources[@]}"
 jobs=$(nproc)
@@ -55,7 +61,9 @@ ninja -C dav1d install >&2
 building_from libheif-*/
 cmake -S libheif-*/ -B heif "${cross[@]}" -DENABLE_PLUGIN_LOADING=OFF -DWITH_EXAMPLES=OFF \
   -DWITH_LIBDE265=ON -DWITH_DAV1D=ON -DWITH_X265=OFF -DWITH_AOM_ENCODER=OFF -DWITH_AOM_DECODER=OFF \
-  -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_GDK_PIXBUF=OFF -DBUILD_TESTING=OFF \
+  -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_GDK_PIXBUF=OFF -DBUILD_TESTING=OFF -DWITH_LIBSHARPYUV=OFF \
+  -DWITH_JPEG_DECODER=OFF -DWITH_JPEG_ENCODER=OFF -DWITH_OpenJPEG_DECODER=OFF -DWITH_OpenJPEG_ENCODER=OFF \
+  -DWITH_FFMPEG_DECODER=OFF -DWITH_KVAZAAR=OFF -DWITH_OPENJPH_ENCODER=OFF -DWITH_UNCOMPRESSED_CODEC=OFF \
   -DCMAKE_C_FLAGS="-DLIBDE265_STATIC_BUILD" -DCMAKE_CXX_FLAGS="-DLIBDE265_STATIC_BUILD" >&2
 cmake --build heif -j "$jobs" >&2
 cmake --install heif >&2

@@ -2,17 +2,21 @@
 # SPDX-License-Identifier: MIT
 # Builds the Windows toolkit once per machine and prints its prefix: static
 # libjpeg-turbo, libpng and libtiff, and wxWidgets 3.2, all from Debian's
-# own source packages (the versions the Linux build uses), with zlib from
-# libz-mingw-w64-dev. The prefix lies outside the clone, named after the
+# own source packages, with zlib from libz-mingw-w64-dev. wxWidgets and
+# libjpeg-turbo are the versions the Linux build uses (Debian 13's
+# libjpeg-turbo adds no fix, and the same encoder writes the same
+# portraits); libpng and libtiff are Debian 13's, with their security
+# fixes. The prefix lies outside the clone, named after the
 # versions, so a later run, or a run from another clone, reuses it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
 source "$here/debian-sources.sh"
 enable_debian_sources
-# Without the release, apt looks for libpng's and tiff's sources in the
-# security archive, which lacks some of their files.
-sources=(wxwidgets3.2 libjpeg-turbo libpng1.6/bookworm tiff/bookworm)
+# libpng's security release is listed, but its files are not on the
+# mirrors: the one before it is taken from the pool by digest.
+sources=(wxwidgets3.2/bookworm libjpeg-turbo/bookworm tiff/trixie-security
+         libpng1.6/trixie-security=1.6.48-1+deb13u5@746ec351ac044becb16725b903aee2c53815da9f89630767b6edbb317a50f98e)
 prefix=$(cache_prefix windows "${sources[@]}")
 begin_build "$prefix" "${sources[@]}"
 jobs=$(nproc)
@@ -26,7 +30,7 @@ cmake --build jpeg -j "$jobs" >&2
 cmake --install jpeg >&2
 
 building_from libpng1.6-*/
-cmake -S libpng1.6-*/ -B png "${cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+cmake -S libpng1.6-*/ -B png "${cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_TOOLS=OFF \
   -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include" >&2
 cmake --build png -j "$jobs" >&2
 cmake --install png >&2

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -50,6 +51,37 @@ std::string Hex(const std::vector<unsigned char>& bytes)
     for (const unsigned char byte : bytes)
         hex += wxString::Format("%02x", byte).ToStdString();
     return hex;
+}
+
+// The sanitizers' options as a program run as another user can use them:
+// a file they name (the leak suppressions, in the clone, which may lie in a
+// folder only its owner can enter) is copied into FOLDER, which every user
+// can reach, and named there.
+std::map<std::string, std::string> SanitizerOptionsWithin(const std::string& folder)
+{
+    std::map<std::string, std::string> environment;
+    for (const char* variable : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    {
+        const char* value = std::getenv(variable);
+        if (!value || !*value)
+            continue;
+        std::string options;
+        std::stringstream given(value);
+        for (std::string option; std::getline(given, option, ':');)
+        {
+            const std::string key = "suppressions=";
+            if (option.compare(0, key.size(), key) == 0)
+            {
+                const std::string copy = folder + "/" + variable + ".supp";
+                WriteBytes(copy, ReadBytes(option.substr(key.size())));
+                chmod(copy.c_str(), 0644);
+                option = key + copy;
+            }
+            options += (options.empty() ? "" : ":") + option;
+        }
+        environment[variable] = options;
+    }
+    return environment;
 }
 
 class InteractiveRunTest : public testing::Test
@@ -643,6 +675,9 @@ TEST_F(InteractiveRunTest, AnInstalledProgramNeverWritesBesideItself)
         ASSERT_EQ(RunProgram("/bin/chown", {"-R", "nobody:", home}, quiet).exitStatus, 0);
 
     RunOptions options = Options();
+    // The program reads nothing from the clone, which its user may not enter.
+    for (const auto& [variable, value] : SanitizerOptionsWithin(base.Path()))
+        options.environment[variable] = value;
     options.environment["HOME"] = home;
     options.environment["WINEPREFIX"] = "";
     options.environment["XDG_RUNTIME_DIR"] = home + "/runtime";

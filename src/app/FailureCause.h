@@ -11,9 +11,4 @@
 // words for its error code (errno, or Windows' last error).
 wxString WithCause(const wxString& text, const wxString& path, unsigned long systemError);
 
-// Why portraits cannot be saved into the game folder's users folder, in
-// the words a failed save would use; empty when they can. A missing users
-// folder is created and removed again, as saving creates it for good.
-wxString UsersFolderProblem(const wxString& gameDir);
-
 #endif

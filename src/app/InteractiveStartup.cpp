@@ -4,6 +4,7 @@
 #include "app/PortraitApp.h"
 #include "capture/CaptureFrame.h"
 #include "capture/PlayerIds.h"
+#include "capture/UsersFolders.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>

@@ -5,14 +5,12 @@
 #include "app/PortraitApp.h"
 #include "app/WritePortrait.h"
 #include "capture/PlayerIds.h"
+#include "capture/UsersFolders.h"
 #include "host/Files.h"
 
 #include <wx/choicdlg.h>
-#include <wx/dir.h>
-#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
@@ -55,26 +53,14 @@ wxString ChoosePlayerId(const wxArrayString& ids, const wxString& lastLogin, con
 void CaptureFrame::SavePortrait()
 {
     PortraitApp& app = wxGetApp();
-    const wxString usersFolder = UsersFolder(app.m_gameDir);
-    if (!wxDirExists(usersFolder))
-    {
-        if (const unsigned long error = MakeFolder(FileName(usersFolder)))
-        {
-            app.ReportError(WithCause(_("Couldn't create directory"), usersFolder, error));
-            return;
-        }
-    }
-    {
-        const wxLogNull quiet; // the failure is reported below, once
-        wxDir listing(usersFolder);
-        if (!listing.IsOpened())
-        {
-            app.ReportError(WithCause(_("Couldn't open directory"), usersFolder, wxSysErrorCode()));
-            return;
-        }
-    }
+    const UsersFolders usersFolders = UsersFoldersOf(app.m_gameDir);
     wxArrayString userFiles;
-    wxDir::GetAllFiles(usersFolder, &userFiles, "*.usr", wxDIR_FILES);
+    const wxString problem = ListUserFiles(usersFolders, userFiles);
+    if (!problem.empty())
+    {
+        app.ReportError(problem);
+        return;
+    }
 
     const wxString id = ChoosePlayerId(PlayerIdsFromUserFiles(userFiles), app.m_lastLogin,
                                        app.GetAppName());
@@ -95,7 +81,13 @@ void CaptureFrame::SavePortrait()
         app.ReportError(_("Unable to open image file"));
         return;
     }
-    const wxString path = PortraitPath(usersFolder, id);
+    const wxString folder = PortraitFolder(usersFolders, id);
+    if (const unsigned long error = MakeFolderWithParents(folder))
+    {
+        app.ReportError(WithCause(_("Couldn't create directory"), folder, error));
+        return;
+    }
+    const wxString path = PortraitPath(folder, id);
     WritePortrait(portrait.View(), 0, 0, FileName(path));
     // TRANSLATORS: %s is the full path of the portrait file just written.
     wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), app.GetAppName(),

@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include <cwchar>
 #include <string>
 
 namespace
@@ -59,6 +60,39 @@ std::wstring FolderOf(const std::wstring& path)
     return path.substr(0, cut == 0 || (cut == 2 && path[1] == L':') ? cut + 1 : cut);
 }
 
+// A file of a short name of its own in folder, created only where no file
+// of that name exists yet (GetTempFileNameW does the same, but Wine does not
+// always report its failure as Windows does): its handle, or
+// INVALID_HANDLE_VALUE with the system's reason for the failure of the
+// creation itself.
+HANDLE CreateNewFile(const std::wstring& folder, DWORD flags, std::wstring& path)
+{
+    static unsigned long state = 0;
+    if (state == 0)
+    {
+        LARGE_INTEGER now;
+        ::QueryPerformanceCounter(&now);
+        state = static_cast<unsigned long>(now.QuadPart) ^ (::GetCurrentProcessId() << 16);
+    }
+    const std::wstring joined =
+        folder.empty() || folder.back() == L'\\' || folder.back() == L'/' ? folder : folder + L"\\";
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        state = state * 1103515245ul + 12345ul;
+        wchar_t name[24];
+        ::swprintf(name, 24, L".lumbrake-%06lx", (state >> 8) & 0xfffffful);
+        path = joined + name;
+        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return INVALID_HANDLE_VALUE;
+    }
+    ::SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
 } // namespace
 
 ReplaceResult ReplaceFileContent(const std::string& requested, const void* data, size_t size)
@@ -76,19 +110,12 @@ ReplaceResult ReplaceFileContent(const std::string& requested, const void* data,
         return ReplaceResult::OPEN_FAILED;
     }
 
-    // A short name of its own beside the target, created only if new.
-    wchar_t temporary[MAX_PATH];
-    if (!::GetTempFileNameW(FolderOf(path).c_str(), L"lum", 0, temporary))
-        return ReplaceResult::OPEN_FAILED;
-    const HANDLE file = ::CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr);
+    // A short name of its own beside the target.
+    std::wstring temporaryPath;
+    const HANDLE file = CreateNewFile(FolderOf(path), FILE_ATTRIBUTE_NORMAL, temporaryPath);
     if (file == INVALID_HANDLE_VALUE)
-    {
-        const DWORD error = ::GetLastError();
-        ::DeleteFileW(temporary);
-        ::SetLastError(error);
         return ReplaceResult::OPEN_FAILED;
-    }
+    const wchar_t* const temporary = temporaryPath.c_str();
     // A write may take less than it was given (a file size limit, a disk
     // that fills up): the next one then fails and says why.
     const char* bytes = static_cast<const char*>(data);
@@ -136,10 +163,11 @@ unsigned long FolderWriteError(const std::string& folder)
     const std::wstring name = Wide(folder);
     if (name.empty())
         return ERROR_INVALID_NAME;
-    wchar_t probe[MAX_PATH];
-    if (!::GetTempFileNameW(FullPath(name).c_str(), L"lum", 0, probe))
+    std::wstring probe;
+    const HANDLE file = CreateNewFile(FullPath(name), FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, probe);
+    if (file == INVALID_HANDLE_VALUE)
         return ::GetLastError();
-    ::DeleteFileW(probe);
+    ::CloseHandle(file); // which removes it
     return 0;
 }
 

@@ -36,6 +36,12 @@ FolderChoice AskForMissingGameFolder(wxString& gameDir);
 // lets the player choose another folder.
 FolderChoice AskForUsableGameFolder(const wxString& problem, wxString& gameDir);
 
+// The copy of folder that the game's own reads and writes are redirected
+// to (Windows' VirtualStore, while UAC virtualizes a legacy program's writes
+// into a protected folder; see VirtualStore.h); empty where nothing is
+// redirected.
+wxString RedirectedCopy(const wxString& folder);
+
 // The folder the file selector opens in; empty for the working folder.
 wxString SelectorFolder();
 // Remembers the picture's folder for the next run's selector, where the

@@ -29,6 +29,12 @@ void ShowFatalErrorAndExit(const wxString& line)
     _exit(FATAL_EXIT_STATUS);
 }
 
+wxString RedirectedCopy(const wxString&)
+{
+    // Wine virtualizes nothing: the game writes where it asks to.
+    return wxString();
+}
+
 wxIcon LumbrakeIcon()
 {
     return wxIcon(lumbrake_xpm);

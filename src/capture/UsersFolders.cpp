@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+#include "capture/UsersFolders.h"
+
+#include "app/ErrorTexts.h"
+#include "app/FailureCause.h"
+#include "capture/PlayerIds.h"
+#include "host/Files.h"
+#include "host/Host.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <map>
+
+namespace
+{
+
+// Lists folder's user files into byName, keyed without regard to case.
+wxString AddUserFiles(const wxString& folder, std::map<wxString, wxString>& byName)
+{
+    {
+        const wxLogNull quiet; // the failure is reported by the caller, once
+        const wxDir listing(folder);
+        if (!listing.IsOpened())
+            return WithCause(_("Couldn't open directory"), folder, wxSysErrorCode());
+    }
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, "*.usr", wxDIR_FILES);
+    for (const wxString& file : files)
+        byName[wxFileNameFromPath(file).Upper()] = file;
+    return wxString();
+}
+
+// Why no file can be created in the own folder (0: one can), creating it
+// and removing it again where it is missing; *text the words for it.
+unsigned long OwnFolderError(const wxString& own, wxString* text)
+{
+    if (!wxDirExists(own))
+    {
+        *text = _("Couldn't create directory");
+        const unsigned long error = MakeFolder(FileName(own));
+        if (error == 0)
+            wxRmdir(own);
+        return error;
+    }
+    *text = wxGetTranslation(WriteFailureText(PortraitWriteResult::OPEN_FAILED));
+    return FolderWriteError(FileName(own));
+}
+
+} // namespace
+
+UsersFolders UsersFoldersOf(const wxString& gameDir)
+{
+    const wxString own = UsersFolder(gameDir);
+    return {own, RedirectedCopy(own)};
+}
+
+wxString ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles)
+{
+    std::map<wxString, wxString> byName;
+    bool ownThere = wxDirExists(folders.own);
+    if (!ownThere)
+    {
+        const unsigned long error = MakeFolder(FileName(folders.own));
+        if (error != 0 && folders.copy.empty())
+            return WithCause(_("Couldn't create directory"), folders.own, error);
+        ownThere = error == 0;
+    }
+    if (ownThere)
+    {
+        const wxString problem = AddUserFiles(folders.own, byName);
+        if (!problem.empty())
+            return problem;
+    }
+    if (!folders.copy.empty() && wxDirExists(folders.copy))
+    {
+        const wxString problem = AddUserFiles(folders.copy, byName);
+        if (!problem.empty())
+            return problem;
+    }
+    userFiles.clear();
+    for (const auto& entry : byName)
+        userFiles.push_back(entry.second);
+    return wxString();
+}
+
+wxString PortraitFolder(const UsersFolders& folders, const wxString& id)
+{
+    if (folders.copy.empty() || wxFileExists(PortraitPath(folders.copy, id)))
+        return folders.copy.empty() ? folders.own : folders.copy;
+    const bool ownWritable = wxDirExists(folders.own) && FolderWriteError(FileName(folders.own)) == 0;
+    return ownWritable ? folders.own : folders.copy;
+}
+
+unsigned long MakeFolderWithParents(const wxString& folder)
+{
+    if (wxDirExists(folder))
+        return 0;
+    const wxString parent = wxPathOnly(folder);
+    if (!parent.empty() && parent != folder)
+        if (const unsigned long error = MakeFolderWithParents(parent))
+            return error;
+    return MakeFolder(FileName(folder));
+}
+
+wxString UsersFolderProblem(const wxString& gameDir)
+{
+    const UsersFolders folders = UsersFoldersOf(gameDir);
+    wxString text;
+    const unsigned long ownError = OwnFolderError(folders.own, &text);
+    if (ownError == 0)
+        return wxString();
+    const wxString ownProblem = WithCause(text, folders.own, ownError);
+    if (folders.copy.empty())
+        return ownProblem;
+    unsigned long copyError = MakeFolderWithParents(folders.copy);
+    if (copyError == 0)
+        copyError = FolderWriteError(FileName(folders.copy));
+    if (copyError == 0)
+        return wxString();
+    // TRANSLATORS: after the game's users folder and its VirtualStore copy
+    // under the player's own folder, neither of which can be written.
+    return WithCause(ownProblem, folders.copy, copyError) + "\n" +
+           _("Portraits can be saved when the game is installed outside the Program Files folders, or when the "
+             "game and this tool run as the same user.");
+}
