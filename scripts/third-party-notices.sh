@@ -68,7 +68,9 @@ while read -r file; do
     fi
     dsc=$(ls "$prefix/sources/${origin}_"*.dsc)
     version_of[$origin]=$(basename "$dsc" .dsc | sed "s/^${origin}_//")
-    described[$origin]="Debian source package $origin, version ${version_of[$origin]}"
+    # Where the cache took it from (debian-sources.sh keeps it beside them).
+    taken=$(awk -F '\t' -v name="$origin" '$1 == name { print $2 }' "$prefix/sources/ORIGINS" 2>/dev/null || true)
+    described[$origin]="Debian source package $origin, version ${version_of[$origin]}${taken:+, from $taken}"
     copyright_of[$origin]="tar:$(ls "$prefix/sources/${origin}_${version_of[$origin]}".debian.tar.*)"
     note "$origin" "$file"
   done

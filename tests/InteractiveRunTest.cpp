@@ -15,6 +15,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <fcntl.h>
@@ -634,6 +635,152 @@ TEST_F(InteractiveRunTest, AnUnusableGameFolderIsSaidBeforeThePictureIsChosen)
         ExpectEndsWith(session, STARTUP_FAILURE_STATUS);
     }
     EXPECT_EQ(ReadBytes(UsersFolder()), Bytes{'f'});
+}
+
+// Windows puts a legacy game's writes under Program Files into the player's
+// VirtualStore copy, and the game reads that copy first. Wine does neither,
+// so these tests lay out what Windows would leave: the game's own users
+// folder unwritable (as Program Files is to a player), players in the copy,
+// and the UAC policy as the registry holds it (Wine's own says UAC is off).
+class ProgramFilesGameTest : public InteractiveRunTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_windowsBuild)
+            GTEST_SKIP() << "only Windows redirects a game's writes";
+        InteractiveRunTest::SetUp();
+        const std::string prefix = std::getenv("WINEPREFIX") ? std::getenv("WINEPREFIX") : "";
+        ASSERT_FALSE(prefix.empty()) << "the tests' Wine prefix is named by WINEPREFIX";
+        // A name of the test's own: the folder outlives a test that fails.
+        const std::string game = "Caldrith-" + m_dir.Path().substr(m_dir.Path().rfind('-') + 1);
+        m_windowsGame = "C:\\Program Files (x86)\\" + game;
+        m_ownUsers = prefix + "/drive_c/Program Files (x86)/" + game + "/users";
+        m_copyNamed = WineOutput({"cmd", "/c", "echo %LOCALAPPDATA%"}) + "\\VirtualStore\\Program Files (x86)\\" +
+                      game + "\\users";
+        m_copy = WineOutput({"winepath", "-u", m_copyNamed});
+        ASSERT_FALSE(m_copy.empty());
+        while (!m_copy.empty() && m_copy.back() == '/')
+            m_copy.pop_back();
+        MakeFolders(m_ownUsers);
+        MakeFolders(m_copy);
+        Wine({"reg", "add", GAME_KEY, "/v", "Location", "/t", "REG_SZ", "/d", m_windowsGame, "/f"});
+    }
+
+    void TearDown() override
+    {
+        if (!m_windowsBuild)
+            return;
+        SetWritable(m_ownUsers, true);
+        SetWritable(m_copy, true);
+        std::filesystem::remove_all(std::filesystem::path(m_ownUsers).parent_path());
+        std::filesystem::remove_all(std::filesystem::path(m_copy).parent_path());
+        Wine({"reg", "add", POLICY_KEY, "/v", "EnableLUA", "/t", "REG_DWORD", "/d", "0", "/f"});
+        RunProgram(ProgramRunner(), {"reg", "delete", POLICY_KEY, "/v", "EnableVirtualization", "/f"}, {});
+    }
+
+    void SetPolicy(const char* value, const char* data)
+    {
+        Wine({"reg", "add", POLICY_KEY, "/v", value, "/t", "REG_DWORD", "/d", data, "/f"});
+    }
+
+    // Unwritable even to root, as CI runs: immutable.
+    static void SetWritable(const std::string& folder, bool writable)
+    {
+        if (geteuid() == 0)
+            RunProgram("/usr/bin/chattr", {writable ? "-i" : "+i", folder}, {});
+        else
+            chmod(folder.c_str(), writable ? 0755 : 0555);
+    }
+
+    void Wine(const std::vector<std::string>& args)
+    {
+        const RunResult result = RunProgram(ProgramRunner(), args, {});
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+    }
+
+    std::string WineOutput(const std::vector<std::string>& args)
+    {
+        std::string out = RunProgram(ProgramRunner(), args, {}).out;
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
+        return out;
+    }
+
+    // What the fatal box said, also written on standard error.
+    std::string FatalText(DesktopSession& session)
+    {
+        const std::string box = session.WaitForNewWindow("Error");
+        EXPECT_FALSE(box.empty()) << "no fatal box";
+        if (!box.empty())
+            EXPECT_TRUE(session.Dismiss(box, "Return"));
+        ExpectEndsWith(session, FatalExitStatus());
+        return session.StandardError();
+    }
+
+    static constexpr const char* POLICY_KEY = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+    std::string m_windowsGame;
+    std::string m_ownUsers;
+    std::string m_copy;
+    std::string m_copyNamed;
+};
+
+// UAC on (EnableVirtualization missing counts as on): the players of both
+// folders are offered, and the portrait goes into the copy, since the game
+// folder cannot be written.
+TEST_F(ProgramFilesGameTest, PortraitsGoIntoTheVirtualStoreCopy)
+{
+    SetPolicy("EnableLUA", "1");
+    WriteBytes(m_ownUsers + "/alice.usr", {'u'});
+    WriteBytes(m_copy + "/bob.usr", {'u'});
+    WriteBytes(m_copy + "/Alice.usr", {'u'});
+    SetWritable(m_ownUsers, false);
+
+    DesktopSession session({}, Options());
+    const std::string frame = OpenPicture(session, m_dir / "photo.png");
+    ASSERT_FALSE(frame.empty()) << "no capture window: " << session.StandardError();
+    session.Keys(frame, {"space"});
+    const std::string choice = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(choice.empty()) << "no user choice";
+    session.Keys(choice, {"Down"}); // alice once, then bob
+    ASSERT_TRUE(session.Dismiss(choice, "Return")) << "user choice stayed open";
+    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(confirmation.empty()) << "no confirmation: " << session.StandardError();
+    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
+
+    ExpectEndsWith(session, 0);
+    EXPECT_EQ(ReadBytes(m_copy + "/bob.mug"), ExpectedPortrait(m_picture, 0, 0));
+    EXPECT_EQ(ListFolder(m_ownUsers), (std::vector<std::string>{"alice.usr"}));
+}
+
+// Without virtualization the game writes its own folder, so only that one
+// counts; where neither can be written, the box names both and says what
+// helps.
+TEST_F(ProgramFilesGameTest, WhereNeitherFolderServesTheFatalBoxNamesThem)
+{
+    SetWritable(m_ownUsers, false);
+    const std::string own = std::string(APP_TITLE) + ": Couldn't open output file\n" + m_windowsGame + "\\users: ";
+    {
+        SCOPED_TRACE("UAC on, file virtualization off");
+        SetPolicy("EnableLUA", "1");
+        SetPolicy("EnableVirtualization", "0");
+        DesktopSession session({}, Options());
+        const std::string said = FatalText(session);
+        EXPECT_NE(said.find(own + "Access is denied."), std::string::npos) << said;
+        EXPECT_EQ(said.find("VirtualStore"), std::string::npos) << said;
+    }
+    {
+        SCOPED_TRACE("both on, the copy unwritable too");
+        SetPolicy("EnableVirtualization", "1");
+        SetWritable(m_copy, false);
+        DesktopSession session({}, Options());
+        const std::string said = FatalText(session);
+        EXPECT_NE(said.find(own + "Access is denied.\n" + m_copyNamed + ": Access is denied.\n"
+                            "Portraits can be saved when the game is installed outside"),
+                  std::string::npos)
+            << said;
+    }
+    EXPECT_TRUE(ListFolder(m_copy).empty());
 }
 
 // The program as a package installs it, in folders its user cannot write,
