@@ -43,6 +43,10 @@ empty=$(awk -v rule="$(printf '=%.0s' {1..78})" '
 [ -z "$empty" ]
 check "every section holds a copyright text" $? "$empty"
 
+unsourced=$(grep '^  .*(Debian source package ' <<<"$notices" | grep -v ', from Debian' || true)
+[ -z "$unsourced" ]
+check "every library built here says which Debian release it was taken from" $? "$unsourced"
+
 grep -q '^This software is based in part on the work of the Independent JPEG Group\.$' <<<"$notices"
 check "the Independent JPEG Group is credited" $?
 
