@@ -8,6 +8,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev libgtest-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
   libwebp-dev libheif-dev
+  webp libheif-examples
   gettext
   xvfb xauth xdotool locales
   "$@"

@@ -61,6 +61,11 @@ struct FormatCase
     const char* name;
     const char* file;
     Bytes (*make)();
+    // The picture as the Windows build's libheif (1.16 and later) decodes
+    // it, where Debian 12's libheif 1.15, which these tests link, decodes a
+    // few pixels otherwise: ffmpeg's HEVC decoder agrees with the later
+    // versions. Null where every build decodes it alike.
+    const char* windowsDecoded = nullptr;
 };
 
 // Names the case in test output.
@@ -118,17 +123,17 @@ const FormatCase FORMAT_CASES[] = {
      [] { return WithApp1(Saved(wxBITMAP_TYPE_JPEG), ExifOrientationBlock(6)); }},
     // Read through their own libraries, each loaded only for them.
     {"webp", "pic.webp", [] { return ReadBytes(PictureFixture("lossy.webp")); }},
-    {"heic", "pic.heic", [] { return ReadBytes(PictureFixture("odd.heic")); }},
+    {"heic", "pic.heic", [] { return ReadBytes(PictureFixture("odd.heic")); }, "odd.heic.ppm"},
     {"avif", "pic.avif", [] { return ReadBytes(PictureFixture("alpha.avif")); }},
     {"webp_lossless_alpha", "pic.webp", [] { return ReadBytes(PictureFixture("lossless_alpha.webp")); }},
     {"webp_animated", "pic.webp", [] { return ReadBytes(PictureFixture("animated.webp")); }},
     {"webp_smaller_than_box", "pic.webp", [] { return ReadBytes(PictureFixture("small.webp")); }},
     {"avif_ten_bit", "pic.avif", [] { return ReadBytes(PictureFixture("ten_bit.avif")); }},
-    {"heic_ten_bit", "pic.heic", [] { return ReadBytes(PictureFixture("ten_bit.heic")); }},
+    {"heic_ten_bit", "pic.heic", [] { return ReadBytes(PictureFixture("ten_bit.heic")); }, "ten_bit.heic.ppm"},
     // A phone's tiled photo, taken sideways: the file's turn is part of the
     // picture, so the corner is the upright picture's.
     {"heic_tiled_turned", "pic.heic", [] { return ReadBytes(PictureFixture("grid_turned.heic")); }},
-    {"heic_named_jpg", "pic.jpg", [] { return ReadBytes(PictureFixture("odd.heic")); }},
+    {"heic_named_jpg", "pic.jpg", [] { return ReadBytes(PictureFixture("odd.heic")); }, "odd.heic.ppm"},
 };
 
 class BatchFormatTest : public testing::TestWithParam<FormatCase>
@@ -147,7 +152,10 @@ TEST_P(BatchFormatTest, WritesPortraitOfTheTopLeftCorner)
     ExpectBatchEnding(run, dir, "");
     // Exactly what the toolkit's encoder makes of the corner worked out here
     // from the decoded picture.
-    const wxImage decoded = DecodeWithToolkit(picture);
+    const bool windows = !ProgramRunner().empty();
+    const wxImage decoded = windows && c.windowsDecoded
+                                ? DecodeWithToolkit(ReadBytes(PictureFixture(c.windowsDecoded)))
+                                : DecodeWithToolkit(picture);
     ASSERT_TRUE(decoded.IsOk());
     EXPECT_EQ(ReadBytes(dir / "pic.mug"), ExpectedPortrait(decoded));
 }

@@ -48,6 +48,14 @@ public:
     const unsigned char* Decode(bool alpha, int& width, int& height, int& stride)
     {
         m_options->convert_hdr_to_8bit = 1;
+#if LIBHEIF_HAVE_VERSION(1, 16, 0)
+        // Chroma is brought to full size by repeating each sample, as
+        // libheif did before it could interpolate: the same picture gives
+        // the same portrait whichever libheif a build has.
+        m_options->color_conversion_options.preferred_chroma_upsampling_algorithm =
+            heif_chroma_upsampling_nearest_neighbor;
+        m_options->color_conversion_options.only_use_preferred_chroma_algorithm = 1;
+#endif
         if (heif_decode_image(m_handle, &m_image, heif_colorspace_RGB,
                               alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, m_options)
                 .code != heif_error_Ok)
