@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <fcntl.h>
 #include <pwd.h>
@@ -718,6 +719,16 @@ protected:
         return session.StandardError();
     }
 
+    // The system's words for ERROR_ACCESS_DENIED: Windows says "Access is
+    // denied.", Wine "Access denied.".
+    static constexpr const char* ACCESS_DENIED = "Access (is )?denied\\.";
+
+    // text, matched as it stands.
+    static std::string Quoted(const std::string& text)
+    {
+        return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    }
+
     static constexpr const char* POLICY_KEY = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
     std::string m_windowsGame;
     std::string m_ownUsers;
@@ -766,7 +777,7 @@ TEST_F(ProgramFilesGameTest, WhereNeitherFolderServesTheFatalBoxNamesThem)
         SetPolicy("EnableVirtualization", "0");
         DesktopSession session({}, Options());
         const std::string said = FatalText(session);
-        EXPECT_NE(said.find(own + "Access is denied."), std::string::npos) << said;
+        EXPECT_TRUE(std::regex_search(said, std::regex(Quoted(own) + ACCESS_DENIED))) << said;
         EXPECT_EQ(said.find("VirtualStore"), std::string::npos) << said;
     }
     {
@@ -775,9 +786,9 @@ TEST_F(ProgramFilesGameTest, WhereNeitherFolderServesTheFatalBoxNamesThem)
         SetWritable(m_copy, false);
         DesktopSession session({}, Options());
         const std::string said = FatalText(session);
-        EXPECT_NE(said.find(own + "Access is denied.\n" + m_copyNamed + ": Access is denied.\n"
-                            "Portraits can be saved when the game is installed outside"),
-                  std::string::npos)
+        EXPECT_TRUE(std::regex_search(said, std::regex(Quoted(own) + ACCESS_DENIED + "\n" + Quoted(m_copyNamed) +
+                                                       ": " + ACCESS_DENIED +
+                                                       "\nPortraits can be saved when the game is installed outside")))
             << said;
     }
     EXPECT_TRUE(ListFolder(m_copy).empty());
