@@ -32,8 +32,8 @@ enable_debian_sources() {
 # newer one whose files the mirrors lack). Its .dsc is taken by that
 # digest, and dpkg-source checks every file against the .dsc.
 is_pinned() { [[ "$1" == *=*@* ]]; }
-pinned_name() { local spec="${1%%=*}"; echo "${spec%%/*}"; }
-pinned_version() { local spec="${1%%@*}"; echo "${spec#*=}"; }
+pinned_name() { local entry="${1%%=*}"; echo "${entry%%/*}"; }
+pinned_version() { local entry="${1%%@*}"; echo "${entry#*=}"; }
 
 # pool_url NAME FILE: FILE of source package NAME in the main archive's pool.
 pool_url() {
@@ -43,7 +43,7 @@ pool_url() {
   echo "${mirror%/}/pool/main/$first/$1/$2"
 }
 
-# fetch_pinned SPEC: the .dsc of a pinned source by its digest, then the
+# fetch_pinned ENTRY: the .dsc of a pinned source by its digest, then the
 # files it lists by theirs, into the current folder, through apt's own
 # downloader.
 fetch_pinned() {
@@ -66,7 +66,7 @@ download() {
   return 1
 }
 
-# origin_of SPEC: where a source comes from, in a reader's words.
+# origin_of ENTRY: where a source comes from, in a reader's words.
 origin_of() {
   local suite="${1%%=*}" how=""
   suite="${suite#*/}"
@@ -82,13 +82,13 @@ origin_of() {
 # source packages (as apt-get source takes them), with the compiler's version
 # and a digest of the building script, so that a changed recipe builds anew.
 cache_prefix() {
-  local name="$1" versions compiler recipe spec apt=() pinned=""
+  local name="$1" versions compiler recipe entry apt=() pinned=""
   shift
-  for spec in "$@"; do
-    if is_pinned "$spec"; then
-      pinned+="$(pinned_name "$spec")_$(pinned_version "$spec")"$'\n'
+  for entry in "$@"; do
+    if is_pinned "$entry"; then
+      pinned+="$(pinned_name "$entry")_$(pinned_version "$entry")"$'\n'
     else
-      apt+=("$spec")
+      apt+=("$entry")
     fi
   done
   # (Asked from an empty folder: apt leaves out what lies in the current one.)
@@ -114,21 +114,21 @@ building_from() {
 # read from, and what a release conveys beside the program. A cache made
 # before they were kept gets them here, of the versions its name holds.
 keep_sources() {
-  local prefix="$1" spec apt=()
+  local prefix="$1" entry apt=()
   shift
   [ -f "$prefix/sources/.complete" ] && return
   rm -rf "$prefix/sources"
   mkdir -p "$prefix/sources"
-  for spec in "$@"; do
-    is_pinned "$spec" || apt+=("$spec")
+  for entry in "$@"; do
+    is_pinned "$entry" || apt+=("$entry")
   done
   (
     cd "$prefix/sources"
     apt-get source --download-only -qq "${apt[@]}" >/dev/null 2>&1 ||
       apt-get source --download-only -qq "${apt[@]}" >&2 || exit 1
-    for spec in "$@"; do
-      if is_pinned "$spec"; then fetch_pinned "$spec" || exit 1; fi
-      printf '%s\t%s\n' "$(pinned_name "$spec")" "$(origin_of "$spec")" >>ORIGINS
+    for entry in "$@"; do
+      if is_pinned "$entry"; then fetch_pinned "$entry" || exit 1; fi
+      printf '%s\t%s\n' "$(pinned_name "$entry")" "$(origin_of "$entry")" >>ORIGINS
     done
     touch .complete
   )

@@ -83,7 +83,8 @@ protected:
 };
 
 // Each player once: a name in both folders, in whatever case, is the
-// copy's.
+// copy's. Within one folder names stay as the file system has them (Linux
+// may hold two that differ only in case).
 TEST_F(UsersFoldersTest, PlayersAreThoseOfBothFoldersEachOnce)
 {
     MakeFolders(m_dir / "game/users");
@@ -93,6 +94,11 @@ TEST_F(UsersFoldersTest, PlayersAreThoseOfBothFoldersEachOnce)
     wxArrayString files;
     ASSERT_EQ(ListUserFiles(Folders(), files), "");
     EXPECT_EQ(Names(files), (std::vector<std::string>{m_dir / "copy/bob.usr", m_dir / "copy/carol.usr",
+                                                      m_dir / "game/users/alice.usr"}));
+
+    WriteBytes(m_dir / "game/users/ALICE.usr", {'u'});
+    ASSERT_EQ(ListUserFiles({m_dir / "game/users", ""}, files), "");
+    EXPECT_EQ(Names(files), (std::vector<std::string>{m_dir / "game/users/ALICE.usr", m_dir / "game/users/Bob.usr",
                                                       m_dir / "game/users/alice.usr"}));
 }
 

@@ -12,13 +12,13 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include <map>
+#include <set>
 
 namespace
 {
 
-// Lists folder's user files into byName, keyed without regard to case.
-wxString AddUserFiles(const wxString& folder, std::map<wxString, wxString>& byName)
+// Lists folder's user files.
+wxString AddUserFiles(const wxString& folder, wxArrayString& files)
 {
     {
         const wxLogNull quiet; // the failure is reported by the caller, once
@@ -26,10 +26,7 @@ wxString AddUserFiles(const wxString& folder, std::map<wxString, wxString>& byNa
         if (!listing.IsOpened())
             return WithCause(_("Couldn't open directory"), folder, wxSysErrorCode());
     }
-    wxArrayString files;
     wxDir::GetAllFiles(folder, &files, "*.usr", wxDIR_FILES);
-    for (const wxString& file : files)
-        byName[wxFileNameFromPath(file).Upper()] = file;
     return wxString();
 }
 
@@ -59,7 +56,7 @@ UsersFolders UsersFoldersOf(const wxString& gameDir)
 
 wxString ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles)
 {
-    std::map<wxString, wxString> byName;
+    userFiles.clear();
     bool ownThere = wxDirExists(folders.own);
     if (!ownThere)
     {
@@ -68,21 +65,27 @@ wxString ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles)
             return WithCause(_("Couldn't create directory"), folders.own, error);
         ownThere = error == 0;
     }
+    wxArrayString own;
     if (ownThere)
     {
-        const wxString problem = AddUserFiles(folders.own, byName);
+        const wxString problem = AddUserFiles(folders.own, own);
         if (!problem.empty())
             return problem;
     }
     if (!folders.copy.empty() && wxDirExists(folders.copy))
     {
-        const wxString problem = AddUserFiles(folders.copy, byName);
+        const wxString problem = AddUserFiles(folders.copy, userFiles);
         if (!problem.empty())
             return problem;
     }
-    userFiles.clear();
-    for (const auto& entry : byName)
-        userFiles.push_back(entry.second);
+    // The copy's name wins where both folders hold one: the game reads the
+    // copy first, and Windows' names ignore case.
+    std::set<wxString> inCopy;
+    for (const wxString& file : userFiles)
+        inCopy.insert(wxFileNameFromPath(file).Upper());
+    for (const wxString& file : own)
+        if (inCopy.count(wxFileNameFromPath(file).Upper()) == 0)
+            userFiles.push_back(file);
     return wxString();
 }
 

@@ -17,7 +17,7 @@ struct UsersFolders
 UsersFolders UsersFoldersOf(const wxString& gameDir);
 
 // The "*.usr" files of both folders, a name found in both (without regard
-// to case) once, as the copy holds it. A missing own folder is created, as
+// to case) once, as the copy holds it; names in one folder as they are. A missing own folder is created, as
 // the game would find it; where it cannot be and there is no copy, or a
 // folder cannot be listed, the error text to report, else empty.
 wxString ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles);
