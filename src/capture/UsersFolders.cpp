@@ -91,8 +91,10 @@ wxString ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles)
 
 wxString PortraitFolder(const UsersFolders& folders, const wxString& id)
 {
-    if (folders.copy.empty() || wxFileExists(PortraitPath(folders.copy, id)))
-        return folders.copy.empty() ? folders.own : folders.copy;
+    if (folders.copy.empty())
+        return folders.own;
+    if (wxFileExists(PortraitPath(folders.copy, id)))
+        return folders.copy;
     const bool ownWritable = wxDirExists(folders.own) && FolderWriteError(FileName(folders.own)) == 0;
     return ownWritable ? folders.own : folders.copy;
 }
