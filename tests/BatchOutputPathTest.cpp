@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Where a batch run puts the portrait of a picture.
-#include "app/BatchOutputPath.h"
+#include "batch/BatchOutputPath.h"
 
 #include <gtest/gtest.h>
 

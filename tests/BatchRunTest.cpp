@@ -249,7 +249,9 @@ template <size_t N> void ExpectPortraitsNamedAfterThePictures(const NamingCase (
     {
         TempDir dir;
         if (*c.folder)
+        {
             ASSERT_EQ(mkdir((dir / c.folder).c_str(), 0755), 0);
+        }
         WriteBytes(dir / c.input, picture);
 
         SCOPED_TRACE(std::string("input: ") + c.input + ", locale " + c.locale);

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Pictures go to the toolkit's readers only in a shape those readers
 // handle without corrupting memory or allocating what the file cannot hold.
-#include "formats/CheckedBmpHandler.h"
-#include "formats/CheckedGifHandler.h"
-#include "formats/CheckedJpegHandler.h"
-#include "formats/CheckedPcxHandler.h"
-#include "formats/CheckedPngHandler.h"
-#include "formats/CheckedPnmHandler.h"
-#include "formats/CheckedTiffHandler.h"
-#include "formats/CheckedXpmHandler.h"
-#include "formats/PictureClaim.h"
+#include "handlers/CheckedBmpHandler.h"
+#include "handlers/CheckedGifHandler.h"
+#include "handlers/CheckedJpegHandler.h"
+#include "handlers/CheckedPcxHandler.h"
+#include "handlers/CheckedPngHandler.h"
+#include "handlers/CheckedPnmHandler.h"
+#include "handlers/CheckedTiffHandler.h"
+#include "handlers/CheckedXpmHandler.h"
+#include "handlers/PictureClaim.h"
 
 #include "TestPictures.h"
 
@@ -105,6 +105,44 @@ TEST(CheckedHandlers, SoundPicturesLoadAsTheToolkitsReadersLoadThem)
     const Bytes xpm = EncodeWithToolkit(picture, wxBITMAP_TYPE_XPM);
     ExpectLoadsAsTheToolkitsReader<CheckedXpmHandler, wxXPMHandler>(xpm, Roomy(xpm));
     ExpectLoadsAsTheToolkitsReader<CheckedPcxHandler, wxPCXHandler>(SavedPcx());
+}
+
+// A BMP's sides as its header states them: width at 18, height at 22.
+Bytes WithBmpSides(Bytes bmp, int32_t width, int32_t height)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        bmp[18 + i] = uint8_t(uint32_t(width) >> (8 * i));
+        bmp[22 + i] = uint8_t(uint32_t(height) >> (8 * i));
+    }
+    return bmp;
+}
+
+TEST(CheckedBmpHandler, RefusesSidesTheReaderCannotMakeAPictureOf)
+{
+    const Bytes saved = EncodeWithToolkit(MakeGradient(6, 4), wxBITMAP_TYPE_BMP);
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        bool loads;
+    } cases[] = {
+        {"as saved", saved, true},
+        {"stored top down", WithBmpSides(saved, 6, -4), true},
+        {"no width", WithBmpSides(saved, 0, 4), false},
+        {"no height", WithBmpSides(saved, 6, 0), false},
+    };
+    for (const auto& c : cases)
+    {
+        CheckedBmpHandler handler;
+        wxMemoryInputStream stream(c.bytes.data(), c.bytes.size());
+        wxImage image;
+        EXPECT_EQ(handler.LoadFile(&image, stream, false), c.loads) << c.name;
+        if (c.loads)
+        {
+            EXPECT_EQ(image.GetSize(), wxSize(6, 4)) << c.name;
+        }
+    }
 }
 
 TEST(CheckedPcxHandler, LoadsWhatTheToolkitReadsSafelyAndRefusesTheRest)
@@ -287,6 +325,10 @@ TEST(CheckedPnmHandler, RefusesHeadersTheReaderWouldDivideByZeroOrRecurseOn)
         {"comments between the fields", Text("# a\nP6\n# b\n# c\n2 1\n# d\n255\nabcdef"), true},
         {"a run of comment lines too long to recurse on", Text(comments + "P6\n2 1\n255\nabcdef"), false},
         {"not a PNM picture: its reader refuses it", Text("P7\n"), true},
+        // The reader would ask a picture it could not make for its pixels.
+        {"no width", Text("P6\n0 1\n255\nabc"), false},
+        {"no height", Text("P6\n1 0\n255\nabc"), false},
+        {"a width past the largest int", Text("P5\n2147483648 1\n255\n" + std::string(200, 'a')), false},
     };
     for (const auto& c : cases)
     {
@@ -301,7 +343,9 @@ TEST(CheckedPnmHandler, RefusesHeadersTheReaderWouldDivideByZeroOrRecurseOn)
         wxImage image;
         const bool loaded = handler.LoadFile(&image, stream, false);
         if (!c.safe)
+        {
             EXPECT_FALSE(recognised && loaded) << c.name;
+        }
     }
 }
 
@@ -332,18 +376,6 @@ size_t CodeSizeOf(const Bytes& gif, size_t frame)
 {
     const unsigned char flags = gif[frame + 9];
     return frame + 10 + ((flags & 0x80) ? 3u * (2u << (flags & 7)) : 0);
-}
-
-Bytes CutTo(Bytes bytes, size_t size)
-{
-    bytes.resize(size);
-    return bytes;
-}
-
-Bytes WithByte(Bytes bytes, size_t at, unsigned char value)
-{
-    bytes[at] = value;
-    return bytes;
 }
 
 // A 4 x 4 GIF87a of two colours whose image data is the given sub-blocks.
@@ -431,7 +463,9 @@ TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
         wxImage image;
         const bool loaded = handler.LoadFile(&image, stream, false);
         if (!c.safe)
+        {
             EXPECT_FALSE(loaded) << c.name;
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 // text, then the process is gone. The report ends the process, so it is made
 // in a child run of this same test program.
 #include "host/Host.h"
-#include "app/PortraitApp.h"
+#include "saving/ErrorReporter.h"
 
 #include "DialogTesting.h"
 #include "RunProgram.h"
@@ -37,9 +37,7 @@ protected:
 TEST(FatalErrorChild, DISABLED_ReportError)
 {
     ASSERT_NE(std::getenv(RECORD_VARIABLE), nullptr);
-    PortraitApp& app = wxGetApp();
-    app.m_batchMode = false;
-    wxTEST_DIALOG(app.ReportError("Unable to open image file"), RecordErrorBox());
+    wxTEST_DIALOG(ErrorReporter().ReportError("Unable to open image file"), RecordErrorBox());
     ADD_FAILURE() << "ReportError returned";
 }
 

@@ -477,7 +477,9 @@ TEST_F(InteractiveRunTest, WithoutSettingsTheGameFolderIsTheProgramsOwn)
     {
         const wxString from = executable.GetPathWithSep() + file;
         if (wxFileExists(from))
+        {
             ASSERT_TRUE(wxCopyFile(from, m_dir / ("program/" + file.ToStdString())));
+        }
     }
     chmod(program.c_str(), 0755);
     WriteBytes(m_dir / "program/users/solo.usr", {'u'});
@@ -714,7 +716,9 @@ protected:
         const std::string box = session.WaitForNewWindow("Error");
         EXPECT_FALSE(box.empty()) << "no fatal box";
         if (!box.empty())
+        {
             EXPECT_TRUE(session.Dismiss(box, "Return"));
+        }
         ExpectEndsWith(session, FatalExitStatus());
         return session.StandardError();
     }
@@ -830,7 +834,9 @@ TEST_F(InteractiveRunTest, AnInstalledProgramNeverWritesBesideItself)
         chmod(authority.c_str(), 0644);
     }
     if (asRoot)
+    {
         ASSERT_EQ(RunProgram("/bin/chown", {"-R", "nobody:", home}, quiet).exitStatus, 0);
+    }
 
     RunOptions options = Options();
     // The program reads nothing from the clone, which its user may not enter.
@@ -946,9 +952,13 @@ TEST_F(InteractiveRunTest, WriteFailuresEndWithAnErrorBoxAndKeepWhatWasThere)
 
         EXPECT_EQ(ListFolder(gameFolder), before);
         if (wxDirExists(UsersFolder()))
+        {
             EXPECT_EQ(ListFolder(UsersFolder()), usersBefore);
+        }
         if (hasOldPortrait)
+        {
             EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), oldPortrait);
+        }
     }
 }
 

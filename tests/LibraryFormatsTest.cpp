@@ -2,7 +2,7 @@
 // WebP, HEIC and AVIF: recognised by content, and decoded, whole and as the
 // batch run's corner, exactly as the formats' own decoders decode them.
 #include "formats/CornerDecoder.h"
-#include "formats/HeifCanvas.h"
+#include "decoders/HeifCanvas.h"
 #include "formats/LibraryFormat.h"
 #include "formats/LibraryPicture.h"
 
@@ -23,11 +23,6 @@ struct HeadCase
     std::string head;
     LibraryFormat expected;
 };
-
-void PrintTo(const HeadCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 std::string Ftyp(const std::string& major, const std::string& compatible, uint32_t size = 0)
 {

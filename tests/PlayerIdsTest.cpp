@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Player IDs from user files, and which typed IDs are safe as file names.
-#include "capture/PlayerIds.h"
+#include "saving/PlayerIds.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // Inputs that claim or hold far more than any real file: each is dealt with
 // in little work and without memory growing with the claim. Work and memory
 // are the process's own usage, measured in a child that does only this.
-#include "host/WineRegistry.h"
+#include "host/wine/WineRegistry.h"
 #include "formats/CornerDecoder.h"
-#include "formats/SpriteImageHandler.h"
+#include "handlers/SpriteImageHandler.h"
 
 #include "TempDir.h"
 #include "TestPictures.h"

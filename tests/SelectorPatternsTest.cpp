@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The file selector's patterns match names regardless of case.
-#include "host/SelectorPatterns.h"
+#include "host/gtk/SelectorPatterns.h"
 
 #include <gtest/gtest.h>
 

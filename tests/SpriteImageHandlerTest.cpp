@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading sprite files through the toolkit's picture loading.
-#include "formats/SpriteImageHandler.h"
-#include "formats/SpritePalette.h"
+#include "handlers/SpriteImageHandler.h"
+#include "handlers/SpritePalette.h"
 
 #include "TestPictures.h"
 

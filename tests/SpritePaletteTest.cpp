@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The built-in palette against the game's table, 16 colours a line.
-#include "formats/SpritePalette.h"
+#include "handlers/SpritePalette.h"
 
 #include <gtest/gtest.h>
 

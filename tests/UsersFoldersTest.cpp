@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The users folder as the game sees it: Windows' VirtualStore copy of a
 // protected folder, the players of both folders, and where a portrait goes.
-#include "capture/UsersFolders.h"
+#include "saving/UsersFolders.h"
 #include "host/VirtualStore.h"
 
 #include "TempDir.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Finding the game in the Wine prefixes a player's launchers keep, in homes
 // made here as each launcher lays them out.
-#include "host/WinePrefixes.h"
+#include "host/wine/WinePrefixes.h"
 
 #include "TempDir.h"
 
@@ -216,7 +216,9 @@ TEST(WinePrefixes, ThePrefixWrittenLastWithItsGameFolderWins)
         EXPECT_EQ(FindGamePrefix(c.prefixes, found), c.found) << c.name;
         EXPECT_EQ(found.prefix, c.chosen) << c.name;
         if (c.found)
+        {
             EXPECT_EQ(found.values.count("location"), 1u) << c.name;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Reading the game's key from a Wine prefix's user.reg text.
-#include "host/WineRegistry.h"
+#include "host/wine/WineRegistry.h"
 
 #include "TempDir.h"
 #include "Utf16Bytes.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/BatchConversion.h"
 
-#include "app/BatchOutputPath.h"
-#include "app/BatchRun.h"
-#include "app/ErrorTexts.h"
+#include "batch/BatchOutputPath.h"
+#include "batch/BatchRun.h"
+#include "batch/ErrorTexts.h"
 #include "app/PortraitApp.h"
-#include "app/WritePortrait.h"
+#include "saving/WritePortrait.h"
 #include "formats/CornerDecoder.h"
-#include "formats/ImagePixels.h"
+#include "handlers/ImagePixels.h"
 #include "formats/PortraitFile.h"
 #include "host/Files.h"
 
@@ -63,14 +63,14 @@ void PortraitApp::RunBatchConversion(const std::string& input)
     // log target made on demand would even be one that shows a box.
     wxLog::DontCreateOnDemand();
     wxLog::EnableLogging(false);
-    m_batchMode = true;
+    m_errors.StartBatchMode();
     OpenErrorLog();
 
     wxImage image;
     if (!ReadBatchPicture(OpenForReading(input), image))
     {
-        ReportError(LOAD_FAILED_TEXT);
+        m_errors.ReportError(LOAD_FAILED_TEXT);
         return;
     }
-    WritePortrait(ViewOf(image), 0, 0, BatchOutputPath(input));
+    WritePortrait(ViewOf(image), 0, 0, BatchOutputPath(input), m_errors);
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "host/Host.h"
-#include "app/FailureCause.h"
+#include "saving/FailureCause.h"
 #include "app/PortraitApp.h"
 #include "capture/CaptureFrame.h"
-#include "capture/PlayerIds.h"
-#include "capture/UsersFolders.h"
+#include "saving/PlayerIds.h"
+#include "saving/UsersFolders.h"
+#include "handlers/ImageHandlers.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -53,20 +54,18 @@ bool PortraitApp::StartInteractive()
         if (choice == FolderChoice::CANCELLED)
             return false;
         if (choice == FolderChoice::NOT_OFFERED)
-            ReportError(problem);
+            m_errors.ReportError(problem);
     }
 
     const wxString path = wxFileSelector(
         _("Select a file to capture from"), SelectorFolder(), wxEmptyString, wxEmptyString,
-        // TRANSLATORS: a file type filter: the name before "|", then the
-        // patterns, which must stay as they are.
-        SelectorWildcard(_("Image files|*.bmp;*.jpg;*.jpeg;*.pnm;*.png;*.pcx;*.tif;*.tiff;*.webp;*.avif;*.heic;*.heif;*.kzt")),
+        SelectorWildcard(PictureFileFilters()),
         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty())
         return false;
     RememberPictureFolder(path);
 
-    CaptureFrame* frame = new CaptureFrame(path);
+    CaptureFrame* frame = new CaptureFrame(path, m_gameDir, m_lastLogin, m_errors);
     frame->Show();
     return true;
 }

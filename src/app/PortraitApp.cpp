@@ -1,28 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/PortraitApp.h"
 
-#include "app/BatchRun.h"
+#include "batch/BatchRun.h"
 
 #include "host/Files.h"
 #include "host/Host.h"
-#include "formats/CheckedBmpHandler.h"
-#include "formats/CheckedGifHandler.h"
-#include "formats/CheckedJpegHandler.h"
-#include "formats/CheckedPcxHandler.h"
-#include "formats/CheckedPngHandler.h"
-#include "formats/CheckedTiffHandler.h"
-#include "formats/CheckedPnmHandler.h"
-#include "formats/CheckedXpmHandler.h"
-#include "formats/LibraryImageHandler.h"
-#include "formats/SpriteImageHandler.h"
+#include "handlers/ImageHandlers.h"
 
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/imagjpeg.h>
-#include <wx/imaggif.h>
-#include <wx/imagpng.h>
-#include <wx/imagpnm.h>
-#include <wx/imagtiff.h>
 
 #include <cstdio>
 
@@ -40,32 +26,8 @@ void KeepCommandLine(int argc, char** argv)
     g_commandLine = CommandLineNames(argc, argv);
 }
 
-void RegisterImageHandlers()
-{
-    if (wxImage::FindHandler("KZT file"))
-        return;
-    // The toolkit's own BMP reader is always there, first; ours takes its
-    // place at the head of the list.
-    if (wxImageHandler* toolkitBmp = wxImage::FindHandler(wxBITMAP_TYPE_BMP))
-        wxImage::RemoveHandler(toolkitBmp->GetName());
-    wxImage::InsertHandler(new CheckedBmpHandler);
-    // Named one by one rather than through the toolkit's catch-all: that one
-    // also brings TGA, ICO and IFF probes, and the TGA probe can claim a
-    // sprite file before the sprite handler is asked. BMP is always first.
-    wxImage::AddHandler(new CheckedPngHandler);
-    wxImage::AddHandler(new CheckedJpegHandler);
-    wxImage::AddHandler(new CheckedTiffHandler);
-    wxImage::AddHandler(new CheckedGifHandler);
-    wxImage::AddHandler(new CheckedPnmHandler);
-    wxImage::AddHandler(new CheckedPcxHandler);
-    wxImage::AddHandler(new CheckedXpmHandler);
-    wxImage::AddHandler(new WebpImageHandler);
-    wxImage::AddHandler(new HeifImageHandler);
-    wxImage::AddHandler(new SpriteImageHandler);
-}
-
 PortraitApp::PortraitApp()
-    : m_batchMode(false), m_windowingStarted(false)
+    : m_windowingStarted(false)
 {
 }
 
@@ -90,22 +52,10 @@ void PortraitApp::CleanUp()
 
 bool PortraitApp::OnInit()
 {
-    m_batchMode = false;
     RegisterImageHandlers();
     if (!IsBatchCommandLine(int(g_commandLine.size())))
         return StartInteractive();
     RunBatchConversion(g_commandLine[1]);
     // The toolkit ends the process with its start-up failure status.
     return false;
-}
-
-void PortraitApp::ReportError(const wxString& message)
-{
-    if (m_batchMode)
-    {
-        ReportBatchError(message.mb_str());
-        ExitMainLoop();
-        return;
-    }
-    ShowFatalErrorAndExit(wxString::Format("%s: %s", GetAppName(), message));
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The application object: start-up in both modes and the one error path.
 // Its members live in three files: PortraitApp.cpp (construction, the
-// toolkit's start and end, OnInit, ReportError), BatchConversion.cpp
+// toolkit's start and end, OnInit), BatchConversion.cpp
 // (RunBatchConversion) and InteractiveStartup.cpp (StartInteractive).
 #ifndef LUMBRAKE_APP_PORTRAITAPP_H
 #define LUMBRAKE_APP_PORTRAITAPP_H
+
+#include "saving/ErrorReporter.h"
 
 #include <wx/app.h>
 #include <wx/string.h>
@@ -23,14 +25,6 @@ public:
     void CleanUp() override;
     bool OnInit() override;
 
-    // PortraitApp.cpp. Batch mode: appends the text to "error.log" and returns. Interactive
-    // mode: shows it with the application name and ends the process.
-    void ReportError(const wxString& message);
-
-    wxString m_gameDir;
-    wxString m_lastLogin;
-    bool m_batchMode;
-
 private:
     // BatchConversion.cpp. input is the picture's name as the file system
     // knows it, byte for byte.
@@ -41,6 +35,11 @@ private:
     // where it is one, else the player's earlier choice, else the player's
     // answer. False when the player declined.
     bool FindGameFolder();
+
+    // The one error path, for the application and everything it starts.
+    ErrorReporter m_errors;
+    wxString m_gameDir;
+    wxString m_lastLogin;
 
     // A batch run must work where no display exists, so it never brings up
     // the windowing system at all.
@@ -55,8 +54,5 @@ wxAppConsole* wxCreateApp();
 // The command line exactly as the system passed it to main, program path
 // first; kept before the toolkit converts it to text.
 void KeepCommandLine(int argc, char** argv);
-
-// Registers the picture readers in the order detection asks them.
-void RegisterImageHandlers();
 
 #endif

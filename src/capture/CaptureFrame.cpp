@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "capture/CaptureFrame.h"
 
-#include "app/PortraitApp.h"
-#include "formats/ImagePixels.h"
+#include "handlers/ImagePixels.h"
 #include "formats/Orientation.h"
-#include "formats/PictureClaim.h"
+#include "handlers/PictureClaim.h"
 #include "formats/PortraitFile.h"
 #include "host/Host.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/intl.h>
@@ -40,15 +40,17 @@ wxRect WorkArea()
 
 } // namespace
 
-CaptureFrame::CaptureFrame(const wxString& path)
+CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir, const wxString& lastLogin,
+                           const ErrorReporter& reporter)
     : wxFrame(nullptr, wxID_ANY, wxTheApp->GetAppName(), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE, "frame"),
+      m_gameDir(gameDir), m_lastLogin(lastLogin), m_reporter(reporter),
       m_rung(0), m_boxX(0), m_boxY(0), m_wheelRotation(0), m_pressed(false)
 {
     {
         const PicturePixelLimit limit(MOST_SHOWN_PIXELS);
-        if (!m_picture.Load(path, AvailableClientSize()))
-            wxGetApp().ReportError(_("Unable to open image file"));
+        if (!m_picture.Load(picturePath, AvailableClientSize()))
+            m_reporter.ReportError(_("Unable to open image file"));
     }
     ShowAtRung(m_picture.Rungs().first);
     m_pointerSeen = m_pointerFollowed = wxGetMousePosition();
@@ -95,7 +97,7 @@ void CaptureFrame::ShowAtRung(int rung)
     {
         const RgbPixels scaled = m_picture.Scaled(after);
         if (scaled.data.empty())
-            wxGetApp().ReportError(_("Unable to open image file"));
+            m_reporter.ReportError(_("Unable to open image file"));
         m_view = ImageOf(orientation == UPRIGHT ? scaled : Upright(scaled.View(), orientation));
     }
     m_bitmap = wxBitmap(m_view);

@@ -10,6 +10,7 @@
 #include "capture/ShownPicture.h"
 #include "capture/ViewLadder.h"
 #include "formats/RgbPixels.h"
+#include "saving/ErrorReporter.h"
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
@@ -23,7 +24,11 @@ const unsigned long long MOST_SHOWN_PIXELS = 256ull * 1024 * 1024;
 class CaptureFrame : public wxFrame
 {
 public:
-    explicit CaptureFrame(const wxString& path);
+    // The picture at picturePath, for a player of the game in gameDir;
+    // lastLogin is the ID offered where the player must type one. Failures
+    // go to reporter, which outlives the window.
+    CaptureFrame(const wxString& picturePath, const wxString& gameDir, const wxString& lastLogin,
+                 const ErrorReporter& reporter);
     ~CaptureFrame() override;
 
     // Moves the box's top-left corner to (x, y) in the window, kept inside
@@ -61,6 +66,10 @@ private:
     // Catches up with a pointer whose last move never arrived.
     void OnIdle(wxIdleEvent& event);
     void FollowPointer(const wxPoint& client);
+
+    const wxString m_gameDir;
+    const wxString m_lastLogin;
+    const ErrorReporter& m_reporter;
 
     ShownPicture m_picture;
     // What the window shows: the picture upright at the rung's scale.

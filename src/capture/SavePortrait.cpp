@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "capture/CaptureFrame.h"
 
-#include "app/FailureCause.h"
-#include "app/PortraitApp.h"
-#include "app/WritePortrait.h"
-#include "capture/PlayerIds.h"
-#include "capture/UsersFolders.h"
+#include "saving/FailureCause.h"
+#include "saving/WritePortrait.h"
+#include "saving/PlayerIds.h"
+#include "saving/UsersFolders.h"
 #include "host/Files.h"
 
+#include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
@@ -52,18 +52,17 @@ wxString ChoosePlayerId(const wxArrayString& ids, const wxString& lastLogin, con
 
 void CaptureFrame::SavePortrait()
 {
-    PortraitApp& app = wxGetApp();
-    const UsersFolders usersFolders = UsersFoldersOf(app.m_gameDir);
+    const wxString caption = wxTheApp->GetAppName();
+    const UsersFolders usersFolders = UsersFoldersOf(m_gameDir);
     wxArrayString userFiles;
     const wxString problem = ListUserFiles(usersFolders, userFiles);
     if (!problem.empty())
     {
-        app.ReportError(problem);
+        m_reporter.ReportError(problem);
         return;
     }
 
-    const wxString id = ChoosePlayerId(PlayerIdsFromUserFiles(userFiles), app.m_lastLogin,
-                                       app.GetAppName());
+    const wxString id = ChoosePlayerId(PlayerIdsFromUserFiles(userFiles), m_lastLogin, caption);
     if (id.empty())
         return;
     if (!IsSafePlayerId(id))
@@ -71,26 +70,27 @@ void CaptureFrame::SavePortrait()
         // TRANSLATORS: shown when the typed player ID would name a file
         // outside the game's users folder; the window stays open.
         wxMessageBox(_("A player ID can't contain \"/\" or \"\\\", and can't be \".\" or \"..\"."),
-                     app.GetAppName(), wxOK | wxICON_WARNING | wxCENTRE);
+                     caption, wxOK | wxICON_WARNING | wxCENTRE);
         return;
     }
 
     const RgbPixels portrait = CapturedPixels();
     if (portrait.data.empty())
     {
-        app.ReportError(_("Unable to open image file"));
+        m_reporter.ReportError(_("Unable to open image file"));
         return;
     }
     const wxString folder = PortraitFolder(usersFolders, id);
     if (const unsigned long error = MakeFolderWithParents(folder))
     {
-        app.ReportError(WithCause(_("Couldn't create directory"), folder, error));
+        m_reporter.ReportError(WithCause(_("Couldn't create directory"), folder, error));
         return;
     }
     const wxString path = PortraitPath(folder, id);
-    WritePortrait(portrait.View(), 0, 0, FileName(path));
+    if (!WritePortrait(portrait.View(), 0, 0, FileName(path), m_reporter))
+        return;
     // TRANSLATORS: %s is the full path of the portrait file just written.
-    wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), app.GetAppName(),
+    wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), caption,
                  wxOK | wxCENTRE);
     Close(false);
 }

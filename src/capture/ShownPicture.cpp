@@ -2,8 +2,8 @@
 #include "capture/ShownPicture.h"
 
 #include "formats/AreaAverage.h"
-#include "formats/ImagePixels.h"
-#include "formats/PictureClaim.h"
+#include "handlers/ImagePixels.h"
+#include "handlers/PictureClaim.h"
 #include "host/Files.h"
 
 #include <wx/mstream.h>

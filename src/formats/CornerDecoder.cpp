@@ -3,6 +3,7 @@
 
 #include "formats/JpegErrors.h"
 #include "formats/LibraryPicture.h"
+#include "formats/PictureFormats.h"
 
 #include "host/Files.h"
 
@@ -184,20 +185,26 @@ CornerResult DecodePictureCorner(const std::string& path, int width, int height,
 
 CornerResult DecodePictureCorner(FILE* file, int width, int height, RgbPixels& corner)
 {
-    unsigned char magic[LIBRARY_FORMAT_HEAD_BYTES] = {};
-    const size_t got = std::fread(magic, 1, sizeof magic, file);
+    unsigned char head[PICTURE_HEAD_BYTES] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
     std::rewind(file);
 
-    // Asked in the toolkit's order: a BMP goes to the toolkit first.
-    if (got >= 2 && magic[0] == 'B' && magic[1] == 'M')
+    // Recognised in the order the toolkit part's readers are asked, so that
+    // a picture decoded here is the one they would have loaded.
+    const PictureFormat* format = RecognisePictureFormat(head, got);
+    if (!format)
         return CornerResult::NOT_HANDLED;
-    if (got >= 4 && std::memcmp(magic, "\x89PNG", 4) == 0)
+    switch (format->reader)
+    {
+    case PictureReader::PNG:
         return DecodePngCorner(file, width, height, corner);
-    if (got >= 2 && magic[0] == 0xFF && magic[1] == 0xD8)
+    case PictureReader::JPEG:
         return DecodeJpegCorner(file, width, height, corner);
-    // No reader of the toolkit's takes these; they are asked after all of them.
-    const LibraryFormat format = RecogniseLibraryFormat(magic, got);
-    if (format != LibraryFormat::NONE)
-        return DecodeLibraryCorner(file, format, width, height, corner);
-    return CornerResult::NOT_HANDLED;
+    case PictureReader::WEBP:
+        return DecodeLibraryCorner(file, LibraryFormat::WEBP, width, height, corner);
+    case PictureReader::HEIF:
+        return DecodeLibraryCorner(file, LibraryFormat::HEIF, width, height, corner);
+    default:
+        return CornerResult::NOT_HANDLED;
+    }
 }

@@ -5,7 +5,7 @@
 // the toolkit would load differently, or that this code does not handle,
 // is left to the toolkit. Needs only libjpeg and libpng; WebP and HEIF
 // pictures go to their own libraries' decoders, loaded only for them
-// (host/DecoderPart.h), as the program's image handlers would.
+// (formats/DecoderPart.h), as the program's image handlers would.
 #ifndef LUMBRAKE_FORMATS_CORNERDECODER_H
 #define LUMBRAKE_FORMATS_CORNERDECODER_H
 
@@ -27,9 +27,8 @@ enum class CornerResult
 };
 
 // The top-left width x height pixels of the picture at path (fewer for a
-// smaller picture) into corner. The format is recognised by content, the
-// way the image handlers would be asked: BMP first, then PNG, then JPEG,
-// then, after all the toolkit's, WebP and HEIF.
+// smaller picture) into corner. The format is recognised by content, in
+// the order the image handlers are asked (formats/PictureFormats.h).
 // path is a name as host/Files.h describes it.
 CornerResult DecodePictureCorner(const std::string& path, int width, int height, RgbPixels& corner);
 

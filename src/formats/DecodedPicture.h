@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a picture library's decoder (WebpDecoder.cpp, HeifDecoder.cpp)
 // gives the program. On Linux each decoder is a shared library of its own,
-// loaded only when a picture needs it (host/DecoderPart.h), so the
+// loaded only when a picture needs it (formats/DecoderPart.h), so the
 // interface is plain C: nothing of the C++ runtime crosses it.
 #ifndef LUMBRAKE_FORMATS_DECODEDPICTURE_H
 #define LUMBRAKE_FORMATS_DECODEDPICTURE_H

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "formats/LibraryFormat.h"
 
+#include "formats/ByteReader.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -36,11 +38,6 @@ bool IsHeifBrand(const unsigned char* brand)
                        [brand](const char* known) { return std::memcmp(brand, known, BRAND_BYTES) == 0; });
 }
 
-unsigned long ReadBE32(const unsigned char* p)
-{
-    return (unsigned long)p[0] << 24 | (unsigned long)p[1] << 16 | (unsigned long)p[2] << 8 | p[3];
-}
-
 bool IsWebp(const unsigned char* head, size_t size)
 {
     return size >= WEBP_FORM_OFFSET + 4 && std::memcmp(head, WEBP_RIFF, 4) == 0 &&
@@ -51,7 +48,7 @@ bool IsHeif(const unsigned char* head, size_t size)
 {
     if (size < ISO_COMPATIBLE_BRANDS_OFFSET || std::memcmp(head + ISO_FTYP_OFFSET, ISO_FTYP, 4) != 0)
         return false;
-    const unsigned long boxSize = ReadBE32(head);
+    const unsigned long boxSize = ByteReader(head, size).BE32();
     if (boxSize < ISO_COMPATIBLE_BRANDS_OFFSET || boxSize > MAX_FTYP_BOX_BYTES)
         return false;
     if (IsHeifBrand(head + ISO_MAJOR_BRAND_OFFSET))

@@ -2,7 +2,7 @@
 #include "formats/LibraryPicture.h"
 
 #include "formats/PixelClaim.h"
-#include "host/DecoderPart.h"
+#include "formats/DecoderPart.h"
 
 #include <algorithm>
 #include <cstdlib>

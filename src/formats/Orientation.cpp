@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Orientation.h"
 
+#include "formats/ByteReader.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
@@ -13,52 +15,36 @@ const int EXIF_ORIENTATION_TAG = 0x0112;
 const int TIFF_SHORT = 3;
 const unsigned char EXIF_HEADER[6] = {'E', 'x', 'i', 'f', 0, 0};
 
-// Reads the TIFF structure inside an Exif block: byte order, then the
-// first directory's entries. Everything is checked against the block's end.
-class TiffReader
+// The orientation in the TIFF structure inside an Exif block: byte order,
+// then the first directory's entries, none read beyond the block's end.
+int TiffOrientation(const unsigned char* data, size_t size)
 {
-public:
-    TiffReader(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
-
-    int Orientation() const
-    {
-        if (m_size < 8 || !(Matches("II") || Matches("MM")) || Read16(2) != 42)
-            return UPRIGHT;
-        const uint32_t directory = Read32(4);
-        if (directory > m_size - 2)
-            return UPRIGHT;
-        const uint32_t entries = Read16(directory);
-        for (uint32_t i = 0; i < entries; ++i)
-        {
-            const uint64_t entry = uint64_t(directory) + 2 + uint64_t(i) * 12;
-            if (entry + 12 > m_size)
-                break;
-            if (Read16(size_t(entry)) != EXIF_ORIENTATION_TAG)
-                continue;
-            if (Read16(size_t(entry) + 2) != TIFF_SHORT || Read32(size_t(entry) + 4) < 1)
-                return UPRIGHT;
-            const int value = Read16(size_t(entry) + 8);
-            return value >= 1 && value <= 8 ? value : UPRIGHT;
-        }
+    if (size < 8 || !(std::memcmp(data, "II", 2) == 0 || std::memcmp(data, "MM", 2) == 0))
         return UPRIGHT;
-    }
-
-private:
-    bool Matches(const char* order) const { return std::memcmp(m_data, order, 2) == 0; }
-    bool BigEndian() const { return m_data[0] == 'M'; }
-    uint32_t Read16(size_t at) const
+    const ByteOrder order = data[0] == 'M' ? ByteOrder::BIG_ENDIAN_ORDER : ByteOrder::LITTLE_ENDIAN_ORDER;
+    ByteReader tiff(data, size);
+    tiff.Seek(2);
+    if (tiff.Number(2, order) != 42)
+        return UPRIGHT;
+    const uint64_t directory = tiff.Number(4, order);
+    if (!tiff.Seek(size_t(std::min<uint64_t>(directory, size))))
+        return UPRIGHT;
+    const uint64_t entries = tiff.Number(2, order);
+    for (uint64_t i = 0; i < entries && tiff.Has(12); ++i)
     {
-        const unsigned char* p = m_data + at;
-        return BigEndian() ? uint32_t(p[0] << 8 | p[1]) : uint32_t(p[1] << 8 | p[0]);
+        const size_t entry = tiff.Offset();
+        if (tiff.Number(2, order) != EXIF_ORIENTATION_TAG)
+        {
+            tiff.Seek(entry + 12);
+            continue;
+        }
+        if (tiff.Number(2, order) != TIFF_SHORT || tiff.Number(4, order) < 1)
+            return UPRIGHT;
+        const uint64_t value = tiff.Number(2, order);
+        return value >= 1 && value <= 8 ? int(value) : UPRIGHT;
     }
-    uint32_t Read32(size_t at) const
-    {
-        return BigEndian() ? Read16(at) << 16 | Read16(at + 2) : Read16(at + 2) << 16 | Read16(at);
-    }
-
-    const unsigned char* m_data;
-    size_t m_size;
-};
+    return UPRIGHT;
+}
 
 // Where upright pixel (x, y) lies in the stored picture.
 void StoredPoint(int orientation, int storedWidth, int storedHeight, int& x, int& y)
@@ -89,7 +75,7 @@ int ExifOrientation(const unsigned char* payload, size_t size)
 {
     if (!IsExifBlock(payload, size))
         return UPRIGHT;
-    return TiffReader(payload + sizeof EXIF_HEADER, size - sizeof EXIF_HEADER).Orientation();
+    return TiffOrientation(payload + sizeof EXIF_HEADER, size - sizeof EXIF_HEADER);
 }
 
 bool SwapsSides(int orientation)

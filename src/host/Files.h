@@ -2,9 +2,9 @@
 // Files as the host names and keeps them. The program holds a file's name
 // as the bytes that name it exactly: the file system's own bytes on Linux,
 // where a name need not be text in any character set, and UTF-8 on Windows,
-// whose names are UTF-16. FilesPosix.cpp and FilesMsw.cpp implement these,
-// without the window toolkit; ToolkitFileNamePosix.cpp and
-// ToolkitFileNameMsw.cpp the conversion from the toolkit's text.
+// whose names are UTF-16. posix/FilesPosix.cpp and msw/FilesMsw.cpp implement
+// these without the window toolkit; gtk/ToolkitFileNameGtk.cpp and
+// msw/ToolkitFileNameMsw.cpp the conversion from the toolkit's text.
 #ifndef LUMBRAKE_HOST_FILES_H
 #define LUMBRAKE_HOST_FILES_H
 

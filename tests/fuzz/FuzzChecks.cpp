@@ -3,16 +3,16 @@
 
 #include "app/BatchConversion.h"
 #include "host/GameSettings.h"
-#include "app/PortraitApp.h"
-#include "host/WineRegistry.h"
-#include "formats/CheckedPngHandler.h"
+#include "handlers/ImageHandlers.h"
+#include "host/wine/WineRegistry.h"
+#include "handlers/CheckedPngHandler.h"
 #include "formats/CornerDecoder.h"
-#include "formats/ImagePixels.h"
+#include "handlers/ImagePixels.h"
 #include "formats/JpegErrors.h"
-#include "formats/LibraryImageHandler.h"
+#include "handlers/LibraryImageHandler.h"
 #include "formats/Orientation.h"
 #include "formats/PortraitFile.h"
-#include "formats/SpriteImageHandler.h"
+#include "handlers/SpriteImageHandler.h"
 
 #include <wx/imagjpeg.h>
 #include <wx/imagpng.h>

@@ -4,8 +4,9 @@
 //   build/tests/fuzz_seed_maker tests/fuzz/corpus
 #include "TestPictures.h"
 
-#include "app/PortraitApp.h"
+#include "handlers/ImageHandlers.h"
 
+#include <wx/app.h>
 #include <wx/init.h>
 
 #include <cstdio>
@@ -63,18 +64,6 @@ std::string WideXpm()
         xpm += y < 3 ? "\",\n" : "\"\n";
     }
     return xpm + "};\n";
-}
-
-Bytes Cut(Bytes bytes, size_t size)
-{
-    bytes.resize(size);
-    return bytes;
-}
-
-Bytes WithByte(Bytes bytes, size_t at, unsigned char value)
-{
-    bytes[at] = value;
-    return bytes;
 }
 
 } // namespace
@@ -148,7 +137,7 @@ int main(int argc, char** argv)
         {"exif/half_way_motorola", ExifOrientationBlock(3, true)},
         {"exif/mirrored_motorola", ExifOrientationBlock(2, true)},
         {"exif/value_9", ExifOrientationBlock(9)},
-        {"exif/cut_in_the_directory", Cut(ExifOrientationBlock(6), 20)},
+        {"exif/cut_in_the_directory", CutTo(ExifOrientationBlock(6), 20)},
         {"exif/directory_beyond_the_block", WithByte(ExifOrientationBlock(6), 6 + 4, 0xF0)},
     };
     for (const char* folder : {"sprite", "registry", "corner", "batch", "exif"})

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "FrameFixture.h"
 
-#include "app/PortraitApp.h"
 
 #include "TestPictures.h"
 #include "WindowTesting.h"
@@ -26,10 +25,7 @@ CaptureFrame* FrameFixture::OpenFile(const std::vector<unsigned char>& file, con
     m_picture = DecodeWithToolkit(file);
     const std::string path = m_dir / name;
     WriteBytes(path, file);
-    PortraitApp& app = wxGetApp();
-    app.m_gameDir = m_dir.Path();
-    app.m_lastLogin = lastLogin;
-    m_frame = new CaptureFrame(path);
+    m_frame = new CaptureFrame(path, m_dir.Path(), lastLogin, m_errors);
     ShowAndWait(m_frame);
     return m_frame;
 }

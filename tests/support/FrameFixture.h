@@ -4,6 +4,7 @@
 #define LUMBRAKE_TESTS_FRAMEFIXTURE_H
 
 #include "capture/CaptureFrame.h"
+#include "saving/ErrorReporter.h"
 
 #include "TempDir.h"
 
@@ -42,6 +43,8 @@ protected:
     std::string UsersFolder() const { return m_dir / "users"; }
 
     TempDir m_dir;
+    // The window's error path, as a window run has it.
+    ErrorReporter m_errors;
     wxImage m_picture;
     wxWeakRef<CaptureFrame> m_frame;
 };

@@ -360,3 +360,15 @@ Bytes MakeJpeg(const JpegLayout& layout)
     std::free(buffer);
     return bytes;
 }
+
+Bytes CutTo(Bytes bytes, size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+Bytes WithByte(Bytes bytes, size_t at, unsigned char value)
+{
+    bytes[at] = value;
+    return bytes;
+}

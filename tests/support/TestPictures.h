@@ -4,7 +4,7 @@
 #define LUMBRAKE_TESTS_TESTPICTURES_H
 
 #include "formats/AreaAverage.h"
-#include "formats/ImagePixels.h"
+#include "handlers/ImagePixels.h"
 
 #include <wx/image.h>
 
@@ -20,6 +20,10 @@ inline void PrintTo(ViewScale scale, std::ostream* out)
 {
     *out << scale.numerator << "/" << scale.denominator;
 }
+
+// Copies of a file damaged one way: its first size bytes, or one byte changed.
+Bytes CutTo(Bytes bytes, size_t size);
+Bytes WithByte(Bytes bytes, size_t at, unsigned char value);
 
 // Smooth colours, different in every pixel, so that JPEG loss stays small
 // and a shifted crop shows.

@@ -3,6 +3,7 @@
 // application object, brought up with the windowing system but without its
 // start-up dialogs.
 #include "app/PortraitApp.h"
+#include "handlers/ImageHandlers.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// Finding the decoder of a format read through its own library
+// (formats/DecodedPicture.h). DecoderPartLoaded.cpp loads it from a shared
+// library of its own, so that the library is loaded only for a picture
+// that needs it; DecoderPartLinked.cpp, for programs built in one piece
+// (Windows, the tests), has it linked in.
+#ifndef LUMBRAKE_FORMATS_DECODERPART_H
+#define LUMBRAKE_FORMATS_DECODERPART_H
+
+#include "formats/DecodedPicture.h"
+#include "formats/LibraryFormat.h"
+
+#include <string>
+
+// The decoder for format; null, with the reason in why, when it cannot be
+// loaded.
+PictureDecoderFunction FindPictureDecoder(LibraryFormat format, std::string& why);
+
+#endif
