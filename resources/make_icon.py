@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Draws the program's icon (48 x 48, at most 256 colours) and writes it as
-lumbrake.xpm, compiled into the GTK build, lumbrake.ico, the Windows
-icon resource, and lumbrake.png, the icon installed for desktop menus. Run
-it again after changing the drawing."""
+"""Draws the program's icon (48 x 48, at most 256 colours) and writes it
+into the folder named as its argument as lumbrake.xpm, compiled into the
+GTK build, lumbrake.ico, the Windows icon resource, and lumbrake.png, the
+icon installed for desktop menus. The build runs it."""
 import math
 import os
 import struct
+import sys
 import zlib
 
 SIZE = 48
@@ -27,7 +28,8 @@ def pixel(x, y):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    here = sys.argv[1]
+    os.makedirs(here, exist_ok=True)
     pixels = [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
     colours = sorted({c for row in pixels for c in row})
     assert len(colours) <= 256

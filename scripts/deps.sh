@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config python3
   libwxgtk3.2-dev libgtk-3-dev libgtest-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
   libwebp-dev libheif-dev
   webp libheif-examples

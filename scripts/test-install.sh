@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 deb="$PWD/$(bash scripts/package.sh | tail -n 1)"
 repo="$PWD"
-picture="$repo/resources/lumbrake.png"
+picture="$repo/build-package/icon/lumbrake.png"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \

@@ -40,7 +40,7 @@ LUMBRAKE_EXE="$PWD/build-windows/lumbrake.exe" LUMBRAKE_RUNNER="$(command -v win
 # not one of the toolkit's.
 first_icon=$(wrestool --list --type=14 build-windows/lumbrake.exe | sed -n 1p)
 if [[ "$first_icon" == *"--name='LUMBRAKE'"* ]] &&
-   [ "$(wrestool -x -t14 -n LUMBRAKE build-windows/lumbrake.exe | icotool -l -)" = "$(icotool -l resources/lumbrake.ico)" ]; then
+   [ "$(wrestool -x -t14 -n LUMBRAKE build-windows/lumbrake.exe | icotool -l -)" = "$(icotool -l build-windows/icon/lumbrake.ico)" ]; then
   echo "[       OK ] resources: the first icon group is the program's icon"
 else
   echo "[  FAILED  ] resources: the first icon group is: $first_icon"

@@ -440,7 +440,9 @@ TEST_F(InteractiveRunTest, SeveralUserFilesAreChosenFrom)
 // opening the folder and pressing Return picks the first picture listed.
 TEST_F(InteractiveRunTest, FileSelectorListsPicturesWhateverTheCaseOfTheirExtension)
 {
-    const std::pair<const char*, wxSize> pictures[] = {{"IMG_0001.JPG", {120, 90}}, {"Scan.PNG", {130, 100}}};
+    // A GIF was once left out of the filter.
+    const std::pair<const char*, wxSize> pictures[] = {
+        {"IMG_0001.JPG", {120, 90}}, {"Scan.PNG", {130, 100}}, {"Drawing.GIF", {110, 80}}};
     for (const auto& [name, size] : pictures)
     {
         SCOPED_TRACE(name);

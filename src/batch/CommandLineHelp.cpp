@@ -22,7 +22,9 @@ const char* const USAGE_TEXT =
     "\n"
     "A conversion writes its errors to error.log in the working folder, empty when\n"
     "it worked, and always ends with status 255. The window ends with status 0\n"
-    "after saving or cancelling, and with 3 after an error it has shown.\n";
+    "after saving or when closed without saving; cancelled before it opens (the\n"
+    "file selector, or the question for the game folder), with 255; after an\n"
+    "error it has shown, with 3.\n";
 
 } // namespace
 

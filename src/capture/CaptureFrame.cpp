@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "capture/CaptureFrame.h"
 
+#include "capture/SavePortrait.h"
+
 #include "handlers/ImagePixels.h"
 #include "formats/Orientation.h"
 #include "handlers/PictureClaim.h"
@@ -65,6 +67,22 @@ CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir,
 CaptureFrame::~CaptureFrame()
 {
     m_memDC.SelectObject(wxNullBitmap);
+}
+
+void CaptureFrame::SavePortrait()
+{
+    const UsersFolders folders = UsersFoldersOf(m_gameDir);
+    const wxString id = AskForPlayer(folders, m_lastLogin, m_reporter);
+    if (id.empty())
+        return;
+    const RgbPixels portrait = CapturedPixels();
+    if (portrait.data.empty())
+    {
+        m_reporter.ReportError(_("Unable to open image file"));
+        return;
+    }
+    if (SavePlayerPortrait(portrait.View(), folders, id, m_reporter))
+        Close(false);
 }
 
 wxSize CaptureFrame::AvailableClientSize()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "capture/CaptureFrame.h"
+#include "capture/SavePortrait.h"
 
 #include "saving/FailureCause.h"
 #include "saving/WritePortrait.h"
@@ -50,47 +50,45 @@ wxString ChoosePlayerId(const wxArrayString& ids, const wxString& lastLogin, con
 
 } // namespace
 
-void CaptureFrame::SavePortrait()
+wxString AskForPlayer(const UsersFolders& folders, const wxString& lastLogin, const ErrorReporter& reporter)
 {
     const wxString caption = wxTheApp->GetAppName();
-    const UsersFolders usersFolders = UsersFoldersOf(m_gameDir);
     wxArrayString userFiles;
-    const wxString problem = ListUserFiles(usersFolders, userFiles);
+    const wxString problem = ListUserFiles(folders, userFiles);
     if (!problem.empty())
     {
-        m_reporter.ReportError(problem);
-        return;
+        reporter.ReportError(problem);
+        return wxString();
     }
 
-    const wxString id = ChoosePlayerId(PlayerIdsFromUserFiles(userFiles), m_lastLogin, caption);
+    const wxString id = ChoosePlayerId(PlayerIdsFromUserFiles(userFiles), lastLogin, caption);
     if (id.empty())
-        return;
+        return wxString();
     if (!IsSafePlayerId(id))
     {
         // TRANSLATORS: shown when the typed player ID would name a file
         // outside the game's users folder; the window stays open.
         wxMessageBox(_("A player ID can't contain \"/\" or \"\\\", and can't be \".\" or \"..\"."),
                      caption, wxOK | wxICON_WARNING | wxCENTRE);
-        return;
+        return wxString();
     }
+    return id;
+}
 
-    const RgbPixels portrait = CapturedPixels();
-    if (portrait.data.empty())
-    {
-        m_reporter.ReportError(_("Unable to open image file"));
-        return;
-    }
-    const wxString folder = PortraitFolder(usersFolders, id);
+bool SavePlayerPortrait(RgbView portrait, const UsersFolders& folders, const wxString& id,
+                        const ErrorReporter& reporter)
+{
+    const wxString folder = PortraitFolder(folders, id);
     if (const unsigned long error = MakeFolderWithParents(folder))
     {
-        m_reporter.ReportError(WithCause(_("Couldn't create directory"), folder, error));
-        return;
+        reporter.ReportError(WithCause(_("Couldn't create directory"), folder, error));
+        return false;
     }
     const wxString path = PortraitPath(folder, id);
-    if (!WritePortrait(portrait.View(), 0, 0, FileName(path), m_reporter))
-        return;
+    if (!WritePortrait(portrait, 0, 0, FileName(path), reporter))
+        return false;
     // TRANSLATORS: %s is the full path of the portrait file just written.
-    wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), caption,
+    wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), wxTheApp->GetAppName(),
                  wxOK | wxCENTRE);
-    Close(false);
+    return true;
 }
