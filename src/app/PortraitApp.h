@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The application object: start-up in both modes and the one error path.
+// The application object: start-up in both modes; it owns the one error
+// path (saving/ErrorReporter.h) and hands it to what it starts.
 // Its members live in three files: PortraitApp.cpp (construction, the
 // toolkit's start and end, OnInit), BatchConversion.cpp
 // (RunBatchConversion) and InteractiveStartup.cpp (StartInteractive).
