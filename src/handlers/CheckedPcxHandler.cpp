@@ -10,10 +10,9 @@
 namespace
 {
 
+// The picture's bounds follow each other from here: x min, y min, x max,
+// y max, 16 bits each.
 const int PCX_XMIN = 4;
-const int PCX_YMIN = 6;
-const int PCX_XMAX = 8;
-const int PCX_YMAX = 10;
 const int PCX_BYTES_PER_LINE = 66;
 
 struct PcxSides
