@@ -287,6 +287,10 @@ TEST(CheckedXpmHandler, RefusesWhatItCannotRead)
         {"400 megapixels claimed in a few bytes", "/* XPM */\n\"20000 20000 1 1\",\n\"a c #FF0000\",\n\"a\"\n"},
         {"a pixel of no colour", "\"1 1 1 1\",\n\"a c #FF0000\",\n\"b\"\n"},
         {"no string", "/* XPM */\n"},
+        // The decoder asserts on these rather than refusing them.
+        {"a pixel of 64 characters",
+         "\"1 1 1 64\",\n\"" + std::string(64, 'a') + " c #FF0000\",\n\"" + std::string(64, 'a') + "\"\n"},
+        {"a pixel of -1 characters", "\"8 6 1 -1\",\n\"a c #FF0000\",\n\"aaaaaaaa\"\n"},
     };
     for (const auto& c : cases)
     {
@@ -295,6 +299,35 @@ TEST(CheckedXpmHandler, RefusesWhatItCannotRead)
         wxMemoryInputStream stream(c.text.data(), c.text.size());
         EXPECT_FALSE(handler.LoadFile(&image, stream, false)) << c.name;
         EXPECT_FALSE(image.IsOk()) << c.name;
+    }
+}
+
+// The toolkit's decoder takes a key's last definition, and asserts that
+// the colour map holds as many colours as its header states.
+TEST(CheckedXpmHandler, AColourDefinedTwiceTakesItsLastDefinition)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::vector<unsigned char> pixels; // red, green, blue of each
+    } cases[] = {
+        {"a key defined twice", "\"3 1 3 1\",\n\". c #000000\",\n\". c #FF0000\",\n\"x c #00FF00\",\n\".x.\"\n",
+         {255, 0, 0, 0, 255, 0, 255, 0, 0}},
+        {"keys of two characters, one defined three times",
+         "\"2 1 4 2\",\n\"ab c #000000\",\n\"ba c #0000FF\",\n\"ab c #FFFFFF\",\n\"ab c #00FF00\",\n\"baab\"\n",
+         {0, 0, 255, 0, 255, 0}},
+        {"no characters a pixel: every key is the same", "\"2 1 2 0\",\n\" c #000000\",\n\" c #0000FF\",\n\"\"\n",
+         {0, 0, 255, 0, 0, 255}},
+    };
+    for (const auto& c : cases)
+    {
+        CheckedXpmHandler handler;
+        wxImage image;
+        wxMemoryInputStream stream(c.text.data(), c.text.size());
+        ASSERT_TRUE(handler.LoadFile(&image, stream, false)) << c.name;
+        ASSERT_EQ(size_t(image.GetWidth() * image.GetHeight() * 3), c.pixels.size()) << c.name;
+        EXPECT_EQ(std::vector<unsigned char>(image.GetData(), image.GetData() + c.pixels.size()), c.pixels) << c.name;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace
 {
@@ -43,6 +44,37 @@ bool RemoveComments(std::string& text)
 }
 
 } // namespace
+
+bool WithoutRepeatedColours(std::vector<std::string>& lines)
+{
+    unsigned width = 0, height = 0, colours = 0, charsPerPixel = 0;
+    if (lines.empty() ||
+        std::sscanf(lines[0].c_str(), "%u %u %u %u", &width, &height, &colours, &charsPerPixel) != 4)
+        return true; // the decoder refuses such a header itself
+    if (charsPerPixel >= 64)
+        return false;
+    if (colours >= lines.size())
+        return true; // too few colour lines: the decoder refuses them
+    // From the last definition back, each key kept where it is defined last.
+    std::set<std::string> defined;
+    std::vector<bool> kept(colours + 1, true);
+    for (unsigned i = colours; i >= 1; --i)
+    {
+        if (lines[i].size() < charsPerPixel)
+            return true; // a line too short for its key: the decoder refuses it
+        kept[i] = defined.insert(lines[i].substr(0, charsPerPixel)).second;
+    }
+    if (defined.size() == colours)
+        return true;
+    std::vector<std::string> unique;
+    unique.push_back(std::to_string(width) + " " + std::to_string(height) + " " + std::to_string(defined.size()) +
+                     " " + std::to_string(charsPerPixel));
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (i > colours || kept[i])
+            unique.push_back(lines[i]);
+    lines.swap(unique);
+    return true;
+}
 
 bool XpmLines(std::string text, std::vector<std::string>& lines)
 {
@@ -91,6 +123,8 @@ bool CheckedXpmHandler::LoadFile(wxImage* image, wxInputStream& stream, bool, in
         unsigned height = 0;
         if (XpmLines(text, lines) && std::sscanf(lines[0].c_str(), "%u %u", &width, &height) == 2 &&
             !IsPlausibleClaim(width, height, text.size()))
+            lines.clear();
+        if (!WithoutRepeatedColours(lines))
             lines.clear();
     }
     if (lines.empty())
