@@ -24,7 +24,7 @@ const char* const USAGE_TEXT =
     "it worked, and always ends with status 255. The window ends with status 0\n"
     "after saving or when closed without saving; cancelled before it opens (the\n"
     "file selector, or the question for the game folder), with 255; after an\n"
-    "error it has shown, with 3.\n";
+    "error it has shown, with 3 (on Windows, 1).\n";
 
 } // namespace
 
