@@ -131,6 +131,8 @@ TEST(CheckedBmpHandler, RefusesSidesTheReaderCannotMakeAPictureOf)
         {"stored top down", WithBmpSides(saved, 6, -4), true},
         {"no width", WithBmpSides(saved, 0, 4), false},
         {"no height", WithBmpSides(saved, 6, 0), false},
+        {"a negative width", WithBmpSides(saved, -6, 4), false},
+        {"a negative width, top down", WithBmpSides(saved, -6, -4), false},
     };
     for (const auto& c : cases)
     {

@@ -24,14 +24,15 @@ bool HasPlausibleSize(wxInputStream& stream)
     ByteReader reader(header, sizeof header);
     reader.Seek(BMP_INFO_SIZE);
     const bool oldest = reader.LE32() == BMP_OLDEST_INFO_SIZE;
-    // The sides are signed: a negative height is a picture stored top down.
+    // The sides are signed: a negative height is a picture stored top down;
+    // a width has no such meaning.
     const long width = oldest ? int16_t(reader.LE16()) : int32_t(reader.LE32());
     const long height = oldest ? int16_t(reader.LE16()) : int32_t(reader.LE32());
-    // The reader asks a picture it could not make (a side of 0, or one it
-    // cannot turn positive) for its pixels all the same.
-    if (width == 0 || height == 0 || width == INT32_MIN || height == INT32_MIN)
+    // The reader asks a picture it could not make (a side of 0 or less, or a
+    // height it cannot turn positive) for its pixels all the same.
+    if (width <= 0 || height == 0 || height == INT32_MIN)
         return false;
-    return IsPlausibleClaim(std::labs(width), std::labs(height), stream);
+    return IsPlausibleClaim(width, std::labs(height), stream);
 }
 
 } // namespace
