@@ -510,9 +510,6 @@ TEST_F(InteractiveRunTest, EscapeClosesWithoutSaving)
     EXPECT_FALSE(FileExists(UsersFolder()));
 }
 
-// Also a sound picture too large to ever hold in memory (400 megapixels,
-// 1.2 GB as the window needs it, in a file of 50 KB): it is refused before
-// anything that size is taken.
 // A Linux player's game as each launcher keeps it, in a prefix of its own
 // under a home made for the case; no WINEPREFIX names it.
 TEST_F(InteractiveRunTest, TheGameIsFoundInTheLaunchersPrefixes)
@@ -525,13 +522,28 @@ TEST_F(InteractiveRunTest, TheGameIsFoundInTheLaunchersPrefixes)
         std::vector<std::string> prefixes; // under home; the last one is the game's
         std::string listFile;              // under home, naming the prefix
         std::string listText;              // "HOME" stands for the home folder
+        std::map<std::string, std::string> environment = {}; // "HOME" as in listText
     } cases[] = {
         {"Steam", {".local/share/Steam/steamapps/compatdata/2200/pfx"}, "", ""},
+        {"Steam as a Snap", {"snap/steam/common/.local/share/Steam/steamapps/compatdata/2200/pfx"}, "", ""},
+        {"a Steam library listed as before 2021", {"disk2/SteamLibrary/steamapps/compatdata/2200/pfx"},
+         ".local/share/Steam/steamapps/libraryfolders.vdf",
+         "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1600000000\"\n\t\"1\"\t\t\"HOME/disk2/SteamLibrary\"\n}\n"},
         {"Lutris", {"wine/caldrith"}, ".config/lutris/games/caldrith-1700000000.yml",
          "game:\n  exe: HOME/wine/caldrith/drive_c/Games/Caldrith/game.exe\n  prefix: HOME/wine/caldrith\n"},
+        {"umu's default prefix", {"Games/umu/umu-default"}, "", ""},
+        {"Faugus", {"wine/faugus caldrith"}, ".local/share/faugus-launcher/games.json",
+         "[\n  {\n    \"title\": \"Caldrith\",\n    \"prefix\": \"HOME/wine/faugus caldrith\"\n  }\n]\n"},
         {"Bottles (Flatpak)", {".var/app/com.usebottles.bottles/data/bottles/bottles/Caldrith"}, "", ""},
+        {"Bottles where XDG_DATA_HOME puts them", {"data/bottles/bottles/Caldrith"}, "", "",
+         {{"XDG_DATA_HOME", "HOME/data"}}},
         {"PlayOnLinux", {".PlayOnLinux/wineprefix/Caldrith"}, "", ""},
         {"two prefixes, the newer used", {".wine", ".local/share/wineprefixes/caldrith"}, "", ""},
+    };
+    const auto inHome = [](std::string text, const std::string& home) {
+        for (size_t at; (at = text.find("HOME")) != std::string::npos;)
+            text.replace(at, 4, home);
+        return text;
     };
     int run = 0;
     for (const auto& c : cases)
@@ -550,9 +562,7 @@ TEST_F(InteractiveRunTest, TheGameIsFoundInTheLaunchersPrefixes)
         }
         if (!c.listFile.empty())
         {
-            std::string text = c.listText;
-            for (size_t at; (at = text.find("HOME")) != std::string::npos;)
-                text.replace(at, 4, home);
+            const std::string text = inHome(c.listText, home);
             MakeFolders(home + "/" + c.listFile.substr(0, c.listFile.rfind('/')));
             WriteBytes(home + "/" + c.listFile, Bytes(text.begin(), text.end()));
         }
@@ -560,9 +570,47 @@ TEST_F(InteractiveRunTest, TheGameIsFoundInTheLaunchersPrefixes)
         RunOptions options = Options();
         options.environment["WINEPREFIX"] = "";
         options.environment["HOME"] = home;
+        for (const auto& variable : c.environment)
+            options.environment[variable.first] = inHome(variable.second, home);
         DesktopSession session({}, options);
         SaveTheCorner(session, m_dir / "photo.png", game + "/users/player01.mug");
     }
+}
+
+// Players without the Linux package run the Windows program in the game's
+// own prefix, here one laid out as Steam lays out a Proton game's
+// (compatdata/<app>/ with Proton's version file, the prefix in pfx/), its
+// registry written with Wine's own tool: the portrait lands in the game's
+// Location inside that prefix.
+TEST_F(InteractiveRunTest, TheWindowsProgramRunsInAProtonPrefix)
+{
+    if (!m_windowsBuild)
+        GTEST_SKIP() << "the Linux program finds Proton prefixes itself (TheGameIsFoundInTheLaunchersPrefixes)";
+    const std::string compatdata = m_dir / "home/.local/share/Steam/steamapps/compatdata/2200";
+    const std::string prefix = compatdata + "/pfx";
+    MakeFolders(compatdata);
+    WriteBytes(compatdata + "/version", {'9', '.', '0', '-', '3', '0', '0', '\n'});
+    RunOptions inPrefix;
+    inPrefix.environment["WINEPREFIX"] = prefix;
+    inPrefix.timeoutSeconds = 300;
+    // Wine makes the prefix as the first program asks for it.
+    const RunResult added = RunProgram(ProgramRunner(),
+                                       {"reg", "add", GAME_KEY, "/v", "Location", "/t", "REG_SZ", "/d",
+                                        "C:\\Games\\Caldrith", "/f"},
+                                       inPrefix);
+    ASSERT_EQ(added.exitStatus, 0) << added.err;
+    const std::string game = prefix + "/drive_c/Games/Caldrith";
+    MakeFolders(game + "/users");
+    WriteBytes(game + "/users/player01.usr", {'u'});
+
+    RunOptions options = Options();
+    options.environment["WINEPREFIX"] = prefix;
+    {
+        DesktopSession session({}, options);
+        SaveTheCorner(session, m_dir / "photo.png", game + "/users/player01.mug");
+    }
+    RunProgram("/bin/sh", {"-c", "wineserver --kill"}, inPrefix);
+    EXPECT_FALSE(FileExists(m_gameFolder + "/users/player01.mug")) << "saved in the shared prefix's game";
 }
 
 // No prefix holds the game: the player is told and chooses the game folder,
@@ -864,6 +912,9 @@ TEST_F(InteractiveRunTest, AnInstalledProgramNeverWritesBesideItself)
     RunProgram("/bin/chmod", {"-R", "u+w", installed}, quiet);
 }
 
+// A picture no reader takes, and a sound one too large to ever hold in
+// memory (400 megapixels, 1.2 GB as the window needs it, in a file of
+// 50 KB), refused before anything that size is taken.
 TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
 {
     const std::pair<const char*, Bytes> pictures[] = {

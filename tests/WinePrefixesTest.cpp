@@ -48,6 +48,28 @@ std::vector<std::string> Relative(const std::vector<std::string>& paths, const s
     return relative;
 }
 
+// The variables that move launchers' folders, under home; empty for unset.
+struct Variables
+{
+    const char* dataHome = "";
+    const char* configHome = "";
+    const char* winePrefixes = "";
+};
+
+PlayerHome HomeWith(const std::string& home, const Variables& variables = {})
+{
+    const auto under = [&home](const char* path) { return *path ? home + "/" + path : std::string(); };
+    return {home, under(variables.dataHome), under(variables.configHome), under(variables.winePrefixes)};
+}
+
+// "HOME" in text stands for the home folder.
+std::string InHome(std::string text, const std::string& home)
+{
+    for (size_t at; (at = text.find("HOME")) != std::string::npos;)
+        text.replace(at, 4, home);
+    return text;
+}
+
 TEST(WinePrefixes, EachLaunchersLayoutIsFound)
 {
     const struct
@@ -55,6 +77,7 @@ TEST(WinePrefixes, EachLaunchersLayoutIsFound)
         const char* name;
         std::function<void(const std::string& home)> lay;
         std::vector<std::string> found; // relative to home
+        Variables variables = {};
     } cases[] = {
         {"Wine's own", [](const std::string& h) { MakePrefix(h + "/.wine"); }, {".wine"}},
         {"Steam's own library",
@@ -70,22 +93,58 @@ TEST(WinePrefixes, EachLaunchersLayoutIsFound)
         {"a Steam library its list names",
          [](const std::string& h) {
              WriteText(h + "/.local/share/Steam/steamapps/libraryfolders.vdf",
-                       "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + h +
-                           "/.local/share/Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + h +
-                           "/disk2/SteamLibrary\"\n\t\t\"label\"\t\t\"\"\n\t}\n}\n");
+                       InHome("\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"HOME/.local/share/Steam\"\n"
+                              "\t\t\"apps\"\n\t\t{\n\t\t\t\"2200\"\t\t\"1000\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n"
+                              "\t\t\"path\"\t\t\"HOME/disk2/SteamLibrary\"\n\t\t\"label\"\t\t\"\"\n\t}\n}\n",
+                              h));
              MakePrefix(h + "/disk2/SteamLibrary/steamapps/compatdata/2200/pfx");
          },
          {"disk2/SteamLibrary/steamapps/compatdata/2200/pfx"}},
+        {"a Steam library listed as before 2021, in a folder named SteamApps",
+         [](const std::string& h) {
+             WriteText(h + "/.local/share/Steam/SteamApps/libraryfolders.vdf",
+                       InHome("\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1600000000\"\n"
+                              "\t\"ContentStatsID\"\t\t\"-4000000000000000000\"\n\t\"1\"\t\t\"HOME/disk2/Steam\"\n}\n",
+                              h));
+             MakePrefix(h + "/disk2/Steam/SteamApps/compatdata/2200/pfx");
+         },
+         {"disk2/Steam/SteamApps/compatdata/2200/pfx"}},
+        {"a Steam library whose listed path differs in letter case from its folder",
+         [](const std::string& h) {
+             WriteText(h + "/.local/share/Steam/steamapps/libraryfolders.vdf",
+                       InHome("\"libraryfolders\" { \"1\" { \"path\" \"HOME/DISK2/steamlibrary\" } }", h));
+             MakePrefix(h + "/disk2/SteamLibrary/steamapps/compatdata/2200/pfx");
+         },
+         {"disk2/SteamLibrary/steamapps/compatdata/2200/pfx"}},
+        {"a Steam library on a drive that is not mounted",
+         [](const std::string& h) {
+             WriteText(h + "/.local/share/Steam/steamapps/libraryfolders.vdf",
+                       InHome("\"libraryfolders\" { \"1\" { \"path\" \"HOME/media/USB/SteamLibrary\" } }", h));
+             MakeFolders(h + "/media");
+             MakePrefix(h + "/.local/share/Steam/steamapps/compatdata/7/pfx");
+         },
+         {".local/share/Steam/steamapps/compatdata/7/pfx"}},
         {"Steam as a Flatpak",
          [](const std::string& h) {
              MakePrefix(h + "/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/7/pfx");
          },
          {".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/7/pfx"}},
+        {"Steam as a Snap",
+         [](const std::string& h) {
+             MakePrefix(h + "/snap/steam/common/.local/share/Steam/steamapps/compatdata/7/pfx");
+         },
+         {"snap/steam/common/.local/share/Steam/steamapps/compatdata/7/pfx"}},
+        {"Steam as a Snap, with Snap's folders hidden",
+         [](const std::string& h) {
+             MakePrefix(h + "/.snap/data/steam/common/.local/share/Steam/steamapps/compatdata/7/pfx");
+         },
+         {".snap/data/steam/common/.local/share/Steam/steamapps/compatdata/7/pfx"}},
         {"a prefix a Lutris game file names",
          [](const std::string& h) {
              WriteText(h + "/.config/lutris/games/caldrith-1700000000.yml",
-                       "game:\n  exe: " + h + "/wine/caldrith/drive_c/Games/Caldrith/game.exe\n  prefix: " + h +
-                           "/wine/caldrith\nsystem: {}\nwine:\n  version: lutris-7.2\n");
+                       InHome("game:\n  exe: HOME/wine/caldrith/drive_c/Games/Caldrith/game.exe\n"
+                              "  prefix: HOME/wine/caldrith\nsystem: {}\nwine:\n  version: lutris-7.2\n",
+                              h));
              MakePrefix(h + "/wine/caldrith");
          },
          {"wine/caldrith"}},
@@ -96,29 +155,109 @@ TEST(WinePrefixes, EachLaunchersLayoutIsFound)
              MakePrefix(h + "/wine/lutris caldrith");
          },
          {"wine/lutris caldrith"}},
+        {"Lutris game files where XDG_CONFIG_HOME puts them",
+         [](const std::string& h) {
+             WriteText(h + "/settings/lutris/games/caldrith.yml", InHome("game:\n  prefix: HOME/wine/caldrith\n", h));
+             MakePrefix(h + "/wine/caldrith");
+         },
+         {"wine/caldrith"},
+         {"", "settings", ""}},
+        {"Lutris games naming no prefix: the first above the program, itself, its prefix/ or its pfx/",
+         [](const std::string& h) {
+             WriteText(h + "/.local/share/lutris/games/a.yml",
+                       InHome("game:\n  exe: HOME/wine/a/drive_c/Games/Caldrith/bin/game.exe\n", h));
+             MakePrefix(h + "/wine/a");
+             WriteText(h + "/.local/share/lutris/games/b.yml",
+                       InHome("game:\n  exe: HOME/wine/b/Caldrith/game.exe\n", h));
+             MakePrefix(h + "/wine/b/prefix");
+             WriteText(h + "/.local/share/lutris/games/c.yml", InHome("game:\n  exe: HOME/wine/c/game.exe\n", h));
+             MakePrefix(h + "/wine/c/pfx");
+         },
+         {"wine/a", "wine/b/prefix", "wine/c/pfx"}},
         {"Lutris's default place", [](const std::string& h) { MakePrefix(h + "/Games/caldrith"); },
          {"Games/caldrith"}},
+        {"umu's default prefixes, with umu's pfx link to the prefix itself",
+         [](const std::string& h) {
+             MakePrefix(h + "/Games/umu/umu-default");
+             symlink(".", (h + "/Games/umu/umu-default/pfx").c_str());
+             MakePrefix(h + "/Games/umu/umu-2200");
+         },
+         {"Games/umu/umu-2200", "Games/umu/umu-default"}},
         {"Bottles", [](const std::string& h) { MakePrefix(h + "/.local/share/bottles/bottles/Caldrith"); },
          {".local/share/bottles/bottles/Caldrith"}},
         {"Bottles as a Flatpak",
          [](const std::string& h) { MakePrefix(h + "/.var/app/com.usebottles.bottles/data/bottles/bottles/Games"); },
          {".var/app/com.usebottles.bottles/data/bottles/bottles/Games"}},
+        {"Bottles where XDG_DATA_HOME puts them",
+         [](const std::string& h) { MakePrefix(h + "/data/bottles/bottles/Caldrith"); },
+         {"data/bottles/bottles/Caldrith"},
+         {"data", "", ""}},
+        {"Bottles in a folder of the player's choosing",
+         [](const std::string& h) {
+             WriteText(h + "/.local/share/bottles/data.yml",
+                       InHome("custom_bottles_path: HOME/My Bottles\nfunding_dialog_dismissed_next: false\n", h));
+             MakePrefix(h + "/My Bottles/Caldrith");
+         },
+         {"My Bottles/Caldrith"}},
+        {"a bottle kept at a path of its own",
+         [](const std::string& h) {
+             WriteText(h + "/.local/share/bottles/bottles/Caldrith/placeholder.yml",
+                       InHome("Path: HOME/elsewhere/Caldrith\n", h));
+             MakePrefix(h + "/elsewhere/Caldrith");
+         },
+         {"elsewhere/Caldrith"}},
         {"a Proton prefix a Heroic game file names",
          [](const std::string& h) {
              WriteText(h + "/.config/heroic/GamesConfig/Caldrith.json",
-                       "{\n  \"Caldrith\": {\n    \"autoInstallDxvk\": true,\n    \"winePrefix\": \"" + h +
-                           "/Heroic Prefixes/Caldrith\",\n    \"wineVersion\": {}\n  }\n}\n");
+                       InHome("{\n  \"Caldrith\": {\n    \"autoInstallDxvk\": true,\n    \"winePrefix\": \"HOME/Heroic "
+                              "Prefixes/Caldrith\",\n    \"wineVersion\": {}\n  }\n}\n",
+                              h));
              MakePrefix(h + "/Heroic Prefixes/Caldrith/pfx");
          },
          {"Heroic Prefixes/Caldrith/pfx"}},
+        {"Heroic's game files where XDG_CONFIG_HOME puts them",
+         [](const std::string& h) {
+             WriteText(h + "/settings/heroic/GamesConfig/Caldrith.json",
+                       InHome("{\"Caldrith\": {\"winePrefix\": \"HOME/hp/Caldrith\"}}", h));
+             MakePrefix(h + "/hp/Caldrith");
+         },
+         {"hp/Caldrith"},
+         {"", "settings", ""}},
         {"Heroic's default place",
          [](const std::string& h) { MakePrefix(h + "/Games/Heroic/Prefixes/default/Caldrith"); },
          {"Games/Heroic/Prefixes/default/Caldrith"}},
+        {"prefixes Faugus's games file names, where it keeps it now and kept it before",
+         [](const std::string& h) {
+             WriteText(h + "/.local/share/faugus-launcher/games.json",
+                       InHome("[\n  {\n    \"gameid\": \"caldrith\",\n    \"title\": \"Caldrith\",\n    \"path\": "
+                              "\"HOME/fp/a/drive_c/Games/Caldrith/game.exe\",\n    \"prefix\": \"HOME/fp/a\",\n"
+                              "    \"runner\": \"GE-Proton\"\n  }\n]\n",
+                              h));
+             MakePrefix(h + "/fp/a");
+             WriteText(h + "/.config/faugus-launcher/games.json", InHome("[{\"prefix\":\"HOME/fp/b\"}]", h));
+             MakePrefix(h + "/fp/b");
+         },
+         {"fp/a", "fp/b"}},
+        {"Faugus's default place", [](const std::string& h) { MakePrefix(h + "/Faugus/caldrith"); },
+         {"Faugus/caldrith"}},
         {"PlayOnLinux", [](const std::string& h) { MakePrefix(h + "/.PlayOnLinux/wineprefix/Caldrith"); },
          {".PlayOnLinux/wineprefix/Caldrith"}},
+        {"Phoenicis", [](const std::string& h) { MakePrefix(h + "/.Phoenicis/containers/wineprefix/Caldrith"); },
+         {".Phoenicis/containers/wineprefix/Caldrith"}},
         {"CrossOver", [](const std::string& h) { MakePrefix(h + "/.cxoffice/Caldrith"); }, {".cxoffice/Caldrith"}},
         {"winetricks", [](const std::string& h) { MakePrefix(h + "/.local/share/wineprefixes/caldrith"); },
          {".local/share/wineprefixes/caldrith"}},
+        {"winetricks where WINE_PREFIXES puts them",
+         [](const std::string& h) { MakePrefix(h + "/wt/caldrith"); },
+         {"wt/caldrith"},
+         {"", "", "wt"}},
+        {"XDG_DATA_HOME naming a Flatpak's own folder: the default is looked in too",
+         [](const std::string& h) {
+             MakePrefix(h + "/.var/app/org.example.App/data/wineprefixes/a");
+             MakePrefix(h + "/.local/share/wineprefixes/b");
+         },
+         {".var/app/org.example.App/data/wineprefixes/a", ".local/share/wineprefixes/b"},
+         {".var/app/org.example.App/data", "", ""}},
         {"folders that are no prefix",
          [](const std::string& h) {
              MakeFolders(h + "/Games/Notes");
@@ -130,7 +269,7 @@ TEST(WinePrefixes, EachLaunchersLayoutIsFound)
     {
         TempDir home;
         c.lay(home.Path());
-        EXPECT_EQ(Relative(LauncherPrefixes(home.Path()), home.Path()), c.found) << c.name;
+        EXPECT_EQ(Relative(LauncherPrefixes(HomeWith(home.Path(), c.variables)), home.Path()), c.found) << c.name;
     }
 }
 
@@ -154,7 +293,7 @@ TEST(WinePrefixes, DamagedHugeAndLoopingPlacesArePassedOver)
     WriteText(h + "/.cxoffice", "not a folder");
     MakePrefix(h + "/.PlayOnLinux/wineprefix/Caldrith");
 
-    EXPECT_EQ(Relative(LauncherPrefixes(h), h), std::vector<std::string>{".PlayOnLinux/wineprefix/Caldrith"});
+    EXPECT_EQ(Relative(LauncherPrefixes(HomeWith(h)), h), std::vector<std::string>{".PlayOnLinux/wineprefix/Caldrith"});
 }
 
 TEST(WinePrefixes, TheSearchStaysWithinItsBounds)
@@ -165,14 +304,14 @@ TEST(WinePrefixes, TheSearchStaysWithinItsBounds)
 
     PrefixSearchLimits few;
     few.mostPrefixes = 10;
-    EXPECT_EQ(LauncherPrefixes(home.Path(), few).size(), 10u);
+    EXPECT_EQ(LauncherPrefixes(HomeWith(home.Path()), few).size(), 10u);
     PrefixSearchLimits shortList;
     shortList.mostFolderEntries = 5;
-    EXPECT_EQ(LauncherPrefixes(home.Path(), shortList).size(), 5u);
+    EXPECT_EQ(LauncherPrefixes(HomeWith(home.Path()), shortList).size(), 5u);
     PrefixSearchLimits noTime;
     noTime.time = std::chrono::milliseconds(0);
-    EXPECT_TRUE(LauncherPrefixes(home.Path(), noTime).empty());
-    EXPECT_EQ(LauncherPrefixes(home.Path()).size(), 40u);
+    EXPECT_TRUE(LauncherPrefixes(HomeWith(home.Path()), noTime).empty());
+    EXPECT_EQ(LauncherPrefixes(HomeWith(home.Path())).size(), 40u);
 }
 
 void SetWritten(const std::string& prefix, time_t seconds)

@@ -84,7 +84,8 @@ FolderChoice AskForMissingGameFolder(wxString& gameDir)
     // TRANSLATORS: shown on Linux when no Wine prefix holds the game's
     // settings; WINEPREFIX is the name of a setting and stays as it is.
     return AskForGameFolder(_("The game's settings were not found in any Wine prefix: not in WINEPREFIX, "
-                              "~/.wine, nor those of Steam, Lutris, Bottles, Heroic, PlayOnLinux and CrossOver."),
+                              "~/.wine, nor those of Steam, Lutris, umu, Bottles, Heroic, Faugus, PlayOnLinux, "
+                              "Phoenicis, CrossOver and winetricks."),
                             gameDir);
 }
 

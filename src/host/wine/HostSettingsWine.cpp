@@ -17,7 +17,7 @@ bool ReadHostSettings(wxString& gameDir, wxString& lastLogin)
     wxString named;
     const bool inNamed = wxGetEnv("WINEPREFIX", &named) && !named.empty() &&
                          FindGamePrefix({std::string(named.fn_str())}, game);
-    if (!inNamed && !FindGamePrefix(LauncherPrefixes(std::string(wxGetHomeDir().fn_str())), game))
+    if (!inNamed && !FindGamePrefix(LauncherPrefixes(PlayerHomeFromEnvironment()), game))
         return false;
     const wxString prefix(game.prefix.c_str(), *wxConvFileName);
     return ApplyGameKey(game.values,

@@ -5,6 +5,7 @@
 #include "host/wine/WineRegistry.h"
 
 #include <wx/filefn.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cctype>
@@ -23,53 +24,91 @@ enum class Layout
     PREFIX,       // the folder is a prefix
     EACH_FOLDER,  // each folder in it is a prefix
     STEAM_ROOT,   // a Steam installation (see AddSteamPrefixes)
-    LUTRIS_GAMES, // Lutris game files (*.yml), each naming its prefix as "prefix:"
-    HEROIC_GAMES  // Heroic game files (*.json), each naming its prefix as "winePrefix"
+    LUTRIS_GAMES, // Lutris game files (see AddLutrisPrefixes)
+    HEROIC_GAMES, // Heroic game files (*.json), each naming its prefix as "winePrefix"
+    FAUGUS_GAMES, // Faugus's games.json, naming each game's prefix as "prefix"
+    BOTTLES_DATA  // Bottles' data folder (see AddBottles)
+};
+
+// Where a place's path starts.
+enum class Root
+{
+    HOME,         // the home folder
+    DATA_HOME,    // XDG_DATA_HOME, and ~/.local/share
+    CONFIG_HOME,  // XDG_CONFIG_HOME, and ~/.config
+    WINE_PREFIXES // WINE_PREFIXES, where it is set
 };
 
 struct LauncherPlace
 {
     Layout layout;
-    const char* path; // under the home folder
+    Root root;
+    const char* path; // under the root
 };
 
 const LauncherPlace LAUNCHER_PLACES[] = {
     // Wine's own default prefix (wine(1): WINEPREFIX, else ~/.wine).
-    {Layout::PREFIX, ".wine"},
+    {Layout::PREFIX, Root::HOME, ".wine"},
     // Steam's root is ~/.local/share/Steam, also reached as ~/.steam/steam
-    // and ~/.steam/root; the Flatpak's lies under its own ~/.var/app home.
-    // Its steamapps/libraryfolders.vdf lists every library, and Proton
-    // keeps one prefix per game in <library>/steamapps/compatdata/<app>/pfx.
-    {Layout::STEAM_ROOT, ".local/share/Steam"},
-    {Layout::STEAM_ROOT, ".steam/steam"},
-    {Layout::STEAM_ROOT, ".steam/root"},
-    {Layout::STEAM_ROOT, ".var/app/com.valvesoftware.Steam/.local/share/Steam"},
-    {Layout::STEAM_ROOT, ".var/app/com.valvesoftware.Steam/data/Steam"},
+    // and ~/.steam/root; the Flatpak's lies under its own ~/.var/app home,
+    // the Snap's under ~/snap, or ~/.snap/data with Snap's hidden-folder
+    // option (protontricks, src/protontricks/steam.py: COMMON_STEAM_DIRS,
+    // SNAP_STEAM_DIRS and find_steam_installations).
+    {Layout::STEAM_ROOT, Root::HOME, ".local/share/Steam"},
+    {Layout::STEAM_ROOT, Root::HOME, ".steam/steam"},
+    {Layout::STEAM_ROOT, Root::HOME, ".steam/root"},
+    {Layout::STEAM_ROOT, Root::HOME, ".var/app/com.valvesoftware.Steam/.local/share/Steam"},
+    {Layout::STEAM_ROOT, Root::HOME, ".var/app/com.valvesoftware.Steam/data/Steam"},
+    {Layout::STEAM_ROOT, Root::HOME, "snap/steam/common/.local/share/Steam"},
+    {Layout::STEAM_ROOT, Root::HOME, ".snap/data/steam/common/.local/share/Steam"},
     // Lutris saves each installed game's configuration as
-    // games/<game>-<timestamp>.yml (its docs/installers.rst), in its config
-    // folder and, in later releases, its data folder; the game's "prefix"
-    // is ~/Games/<game> unless the player chose another.
-    {Layout::LUTRIS_GAMES, ".config/lutris/games"},
-    {Layout::LUTRIS_GAMES, ".local/share/lutris/games"},
-    {Layout::LUTRIS_GAMES, ".var/app/net.lutris.Lutris/config/lutris/games"},
-    {Layout::LUTRIS_GAMES, ".var/app/net.lutris.Lutris/data/lutris/games"},
-    {Layout::EACH_FOLDER, "Games"},
-    // Bottles keeps every bottle, a prefix, as a folder of bottles/.
-    {Layout::EACH_FOLDER, ".local/share/bottles/bottles"},
-    {Layout::EACH_FOLDER, ".var/app/com.usebottles.bottles/data/bottles/bottles"},
+    // games/<game>-<timestamp>.yml in its config folder, or in its data
+    // folder where it has no config folder; both follow the XDG variables
+    // (lutris/settings.py: CONFIG_DIR, DATA_DIR, GAME_CONFIG_DIR). The
+    // game's "prefix" is ~/Games/<game> unless the player chose another.
+    {Layout::LUTRIS_GAMES, Root::CONFIG_HOME, "lutris/games"},
+    {Layout::LUTRIS_GAMES, Root::DATA_HOME, "lutris/games"},
+    {Layout::LUTRIS_GAMES, Root::HOME, ".var/app/net.lutris.Lutris/config/lutris/games"},
+    {Layout::LUTRIS_GAMES, Root::HOME, ".var/app/net.lutris.Lutris/data/lutris/games"},
+    {Layout::EACH_FOLDER, Root::HOME, "Games"},
+    // umu-run, given no WINEPREFIX, makes ~/Games/umu/<GAMEID>, umu-default
+    // where no GAMEID is given (umu/umu_run.py: setup_umu); Lutris runs its
+    // Proton games without a "prefix" so.
+    {Layout::EACH_FOLDER, Root::HOME, "Games/umu"},
+    // Bottles keeps its bottles in <data>/bottles (bottles/backend/globals.py:
+    // Paths.base), or where the player moved them.
+    {Layout::BOTTLES_DATA, Root::DATA_HOME, "bottles"},
+    {Layout::BOTTLES_DATA, Root::HOME, ".var/app/com.usebottles.bottles/data/bottles"},
     // Heroic saves each game's settings as GamesConfig/<app>.json with its
-    // "winePrefix"; new prefixes go to ~/Games/Heroic/Prefixes/default/<game>
-    // (Heroic issues 827 and 3274).
-    {Layout::HEROIC_GAMES, ".config/heroic/GamesConfig"},
-    {Layout::HEROIC_GAMES, ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig"},
-    {Layout::EACH_FOLDER, "Games/Heroic/Prefixes/default"},
-    {Layout::EACH_FOLDER, "Games/Heroic/Prefixes"},
+    // "winePrefix" in its config folder, Electron's appData, which follows
+    // XDG_CONFIG_HOME (src/backend/constants/paths.ts: gamesConfigPath);
+    // new prefixes go to ~/Games/Heroic/Prefixes/default/<game> (Heroic
+    // issues 827 and 3274).
+    {Layout::HEROIC_GAMES, Root::CONFIG_HOME, "heroic/GamesConfig"},
+    {Layout::HEROIC_GAMES, Root::HOME, ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig"},
+    {Layout::EACH_FOLDER, Root::HOME, "Games/Heroic/Prefixes/default"},
+    {Layout::EACH_FOLDER, Root::HOME, "Games/Heroic/Prefixes"},
+    // Faugus Launcher lists its games in games.json in its data folder, in
+    // its config folder before it moved them (faugus/path_manager.py:
+    // GAMES_JSON; faugus/migration.py: _migrate_legacy_paths), the Flatpak's
+    // in its own; a new game's prefix is ~/Faugus/<title> (PREFIXES_DIR).
+    {Layout::FAUGUS_GAMES, Root::DATA_HOME, "faugus-launcher/games.json"},
+    {Layout::FAUGUS_GAMES, Root::CONFIG_HOME, "faugus-launcher/games.json"},
+    {Layout::FAUGUS_GAMES, Root::HOME, ".var/app/io.github.Faugus.faugus-launcher/data/faugus-launcher/games.json"},
+    {Layout::FAUGUS_GAMES, Root::HOME, ".var/app/io.github.Faugus.faugus-launcher/config/faugus-launcher/games.json"},
+    {Layout::EACH_FOLDER, Root::HOME, "Faugus"},
     // PlayOnLinux: one prefix per folder of ~/.PlayOnLinux/wineprefix.
-    {Layout::EACH_FOLDER, ".PlayOnLinux/wineprefix"},
+    {Layout::EACH_FOLDER, Root::HOME, ".PlayOnLinux/wineprefix"},
+    // Phoenicis, PlayOnLinux 5: one per folder of its containers'
+    // wineprefix folder (phoenicis-configuration Linux.properties:
+    // application.user.containers; GenericContainersManager.java).
+    {Layout::EACH_FOLDER, Root::HOME, ".Phoenicis/containers/wineprefix"},
     // CrossOver: one bottle, a prefix, per folder of ~/.cxoffice.
-    {Layout::EACH_FOLDER, ".cxoffice"},
-    // winetricks and q4wine: ~/.local/share/wineprefixes/<name>.
-    {Layout::EACH_FOLDER, ".local/share/wineprefixes"},
+    {Layout::EACH_FOLDER, Root::HOME, ".cxoffice"},
+    // winetricks and q4wine: <data>/wineprefixes/<name>, or WINE_PREFIXES in
+    // its place (src/winetricks: W_PREFIXES_ROOT).
+    {Layout::EACH_FOLDER, Root::DATA_HOME, "wineprefixes"},
+    {Layout::EACH_FOLDER, Root::WINE_PREFIXES, ""},
 };
 
 bool IsFile(const std::string& path)
@@ -82,6 +121,25 @@ bool IsFolder(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsAbsolute(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
+
+// A name as Steam compares names: without regard to letter case.
+std::string CaseFolded(const std::string& name)
+{
+    const wxString text = wxString::FromUTF8(name);
+    if (text.empty() && !name.empty())
+    {
+        std::string folded = name;
+        for (char& c : folded)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return folded;
+    }
+    return text.Lower().utf8_string();
 }
 
 // Collects prefixes within the limits.
@@ -102,7 +160,7 @@ public:
     // (<folder>/pfx).
     void Consider(const std::string& folder)
     {
-        if (Exhausted())
+        if (folder.empty() || Exhausted())
             return;
         for (const std::string& prefix : {folder, folder + "/pfx"})
         {
@@ -145,6 +203,55 @@ public:
             Consider(folder + "/" + name + inside);
     }
 
+    // The folders in folder whose names are name in any letter case, the
+    // one of exactly that name first.
+    std::vector<std::string> FoldersNamed(const std::string& folder, const std::string& name) const
+    {
+        std::vector<std::string> folders;
+        const std::string folded = CaseFolded(name);
+        for (const std::string& entry : List(folder))
+        {
+            const std::string path = (folder == "/" ? "" : folder) + "/" + entry;
+            if (CaseFolded(entry) == folded && IsFolder(path))
+                folders.insert(entry == name ? folders.begin() : folders.end(), path);
+        }
+        return folders;
+    }
+
+    // The folder path names, matched in any letter case where no folder has
+    // exactly its name, as Steam matches its libraries' paths; empty where
+    // there is none. Only the folders above a missing name are listed, so a
+    // path on a drive that is not mounted costs one listing at most.
+    std::string FolderInAnyCase(const std::string& path) const
+    {
+        if (IsFolder(path))
+            return path;
+        if (!IsAbsolute(path))
+            return std::string();
+        std::string found = "/";
+        for (size_t start = 1; start <= path.size();)
+        {
+            size_t end = path.find('/', start);
+            if (end == std::string::npos)
+                end = path.size();
+            const std::string name = path.substr(start, end - start);
+            start = end + 1;
+            if (name.empty() || name == ".")
+                continue;
+            const std::string exact = (found == "/" ? "" : found) + "/" + name;
+            if (IsFolder(exact))
+            {
+                found = exact;
+                continue;
+            }
+            const std::vector<std::string> folders = FoldersNamed(found, name);
+            if (folders.empty())
+                return std::string();
+            found = folders.front();
+        }
+        return found;
+    }
+
     // The start of a launcher's file, as much as the limits allow.
     std::string Read(const std::string& path) const
     {
@@ -171,15 +278,15 @@ public:
         return files;
     }
 
-    // A path as a launcher writes it: absolute, or starting at "~/".
+    // A path as a launcher writes it, absolute or starting at "~/"; empty
+    // for any other.
     std::string Expanded(const std::string& path) const
     {
         if (path.compare(0, 2, "~/") == 0)
             return m_home + path.substr(1);
-        return path;
+        return IsAbsolute(path) ? path : std::string();
     }
 
-    const std::string& Home() const { return m_home; }
     std::vector<std::string> TakePrefixes() { return std::move(m_prefixes); }
 
 private:
@@ -205,31 +312,70 @@ std::string QuotedString(const std::string& text, size_t& p)
     return value;
 }
 
-// The quoted strings of a Valve KeyValues text, escapes undone.
-std::vector<std::string> VdfStrings(const std::string& text)
+// The library paths of a Steam library list, libraryfolders.vdf: the
+// "path" of each numbered block since 2021, and before that the numbered
+// strings themselves, "1" "/path" (protontricks, src/protontricks/steam.py:
+// get_steam_lib_paths).
+std::vector<std::string> SteamLibraryPaths(const std::string& text)
 {
-    std::vector<std::string> strings;
+    struct Token
+    {
+        bool quoted;
+        std::string text; // "{" or "}" where not quoted
+    };
+    std::vector<Token> tokens;
     for (size_t p = 0; p < text.size(); ++p)
+    {
         if (text[p] == '"')
-            strings.push_back(QuotedString(text, p));
-    return strings;
+            tokens.push_back({true, QuotedString(text, p)});
+        else if (text[p] == '{' || text[p] == '}')
+            tokens.push_back({false, std::string(1, text[p])});
+    }
+    std::vector<std::string> paths;
+    int depth = 0;
+    for (size_t i = 0; i < tokens.size(); ++i)
+    {
+        if (!tokens[i].quoted)
+        {
+            depth += tokens[i].text == "{" ? 1 : -1;
+            continue;
+        }
+        if (i + 1 >= tokens.size() || !tokens[i + 1].quoted)
+            continue; // a block's name
+        const std::string& key = tokens[i].text;
+        const std::string& value = tokens[++i].text;
+        const bool numbered = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
+        if (IsAbsolute(value) && (CaseFolded(key) == "path" || (depth == 1 && numbered)))
+            paths.push_back(value);
+    }
+    return paths;
 }
 
-// Steam's libraries: its root, and every "path" its library list names.
+// Steam's libraries: its root, and every library its list names, matched
+// in any letter case as Steam matches them; in each, every steamapps
+// folder in any letter case (SteamApps in older installations), where
+// Proton keeps one prefix per game as compatdata/<app>/pfx.
 void AddSteamPrefixes(PrefixCollector& collector, const std::string& root)
 {
     if (!IsFolder(root))
         return;
+    std::vector<std::string> lists;
+    for (const std::string& steamapps : collector.FoldersNamed(root, "steamapps"))
+        lists.push_back(steamapps + "/libraryfolders.vdf");
+    lists.push_back(root + "/config/libraryfolders.vdf");
     std::vector<std::string> libraries = {root};
-    for (const char* list : {"/steamapps/libraryfolders.vdf", "/config/libraryfolders.vdf"})
-    {
-        const std::vector<std::string> strings = VdfStrings(collector.Read(root + list));
-        for (size_t i = 0; i + 1 < strings.size(); ++i)
-            if (wxString(strings[i]).CmpNoCase("path") == 0 && !strings[i + 1].empty() && strings[i + 1][0] == '/')
-                libraries.push_back(strings[i + 1]);
-    }
+    for (const std::string& list : lists)
+        for (const std::string& path : SteamLibraryPaths(collector.Read(list)))
+        {
+            const std::string library = collector.FolderInAnyCase(path);
+            if (!library.empty())
+                libraries.push_back(library);
+        }
     for (const std::string& library : libraries)
-        collector.ConsiderEach(library + "/steamapps/compatdata", "/pfx");
+        for (const std::string& steamapps : collector.FoldersNamed(library, "steamapps"))
+            collector.ConsiderEach(steamapps + "/compatdata", "/pfx");
 }
 
 std::string Trimmed(const std::string& text)
@@ -241,8 +387,8 @@ std::string Trimmed(const std::string& text)
     return text.substr(start, end + 1 - start);
 }
 
-// A YAML scalar as Lutris writes a path: plain, or in single or double
-// quotes.
+// A YAML scalar as Lutris and Bottles write a path: plain, or in single or
+// double quotes.
 std::string Unquoted(std::string value)
 {
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
@@ -250,25 +396,85 @@ std::string Unquoted(std::string value)
     return value;
 }
 
-// "  prefix: /home/player/Games/caldrith" under each game's "game:".
+// The values of "key: value" lines of a YAML text, of lines indented (a
+// key of a section) or not (a key at the top).
+std::vector<std::string> YamlValues(const std::string& text, const std::string& key, bool indented)
+{
+    std::vector<std::string> values;
+    const std::string start = key + ":";
+    for (size_t begin = 0; begin < text.size();)
+    {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(begin, end - begin);
+        begin = end + 1;
+        const std::string trimmed = Trimmed(line);
+        if (line.empty() || (line[0] == ' ' || line[0] == '\t') != indented ||
+            trimmed.compare(0, start.size(), start) != 0)
+            continue;
+        values.push_back(Unquoted(Trimmed(trimmed.substr(start.size()))));
+    }
+    return values;
+}
+
+// The string values of a JSON text's members named key.
+std::vector<std::string> JsonStrings(const std::string& text, const std::string& key)
+{
+    std::vector<std::string> values;
+    const std::string quotedKey = "\"" + key + "\"";
+    for (size_t at = text.find(quotedKey); at != std::string::npos; at = text.find(quotedKey, at + 1))
+    {
+        size_t p = text.find_first_not_of(" \t\r\n", at + quotedKey.size());
+        if (p == std::string::npos || text[p] != ':')
+            continue;
+        p = text.find_first_not_of(" \t\r\n", p + 1);
+        if (p != std::string::npos && text[p] == '"')
+            values.push_back(QuotedString(text, p));
+    }
+    return values;
+}
+
+// Whether the folder is a prefix as Lutris tells one: a drive_c folder
+// and a user.reg.
+bool IsLutrisPrefix(const std::string& folder)
+{
+    return IsFolder(folder + "/drive_c") && IsFile(folder + "/user.reg");
+}
+
+// The prefix Lutris runs a game in that names none: the first folder above
+// its program that is a prefix, or holds one as prefix/ or pfx/
+// (lutris/util/wine/prefix.py: find_prefix); empty for none.
+std::string PrefixAbove(const std::string& program)
+{
+    std::string folder = program;
+    for (size_t slash; (slash = folder.rfind('/')) != std::string::npos && slash > 0;)
+    {
+        folder.resize(slash);
+        for (const std::string& candidate : {folder, folder + "/prefix", folder + "/pfx"})
+            if (IsLutrisPrefix(candidate))
+                return candidate;
+    }
+    return std::string();
+}
+
+// Each game's "prefix:" under its "game:"; for a game that names none, the
+// prefix Lutris finds above its "exe:".
 void AddLutrisPrefixes(PrefixCollector& collector, const std::string& folder)
 {
     for (const std::string& file : collector.ListFiles(folder, ".yml"))
     {
         const std::string text = collector.Read(file);
-        for (size_t start = 0; start < text.size();)
+        const std::vector<std::string> prefixes = YamlValues(text, "prefix", true);
+        for (const std::string& prefix : prefixes)
+            collector.Consider(collector.Expanded(prefix));
+        if (!prefixes.empty())
+            continue;
+        for (const std::string& program : YamlValues(text, "exe", true))
         {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string line = text.substr(start, end - start);
-            start = end + 1;
-            const std::string trimmed = Trimmed(line);
-            if (line.empty() || (line[0] != ' ' && line[0] != '\t') || trimmed.compare(0, 7, "prefix:") != 0)
-                continue;
-            const std::string path = collector.Expanded(Unquoted(Trimmed(trimmed.substr(7))));
-            if (!path.empty() && path[0] == '/')
-                collector.Consider(path);
+            const std::string path = collector.Expanded(program);
+            if (!path.empty())
+                collector.Consider(PrefixAbove(path));
         }
     }
 }
@@ -276,23 +482,66 @@ void AddLutrisPrefixes(PrefixCollector& collector, const std::string& folder)
 // "winePrefix": "/home/player/Games/Heroic/Prefixes/default/Caldrith".
 void AddHeroicPrefixes(PrefixCollector& collector, const std::string& folder)
 {
-    const std::string KEY = "\"winePrefix\"";
     for (const std::string& file : collector.ListFiles(folder, ".json"))
-    {
-        const std::string text = collector.Read(file);
-        for (size_t at = text.find(KEY); at != std::string::npos; at = text.find(KEY, at + 1))
+        for (const std::string& prefix : JsonStrings(collector.Read(file), "winePrefix"))
+            collector.Consider(collector.Expanded(prefix));
+}
+
+// [{"title": "Caldrith", "prefix": "/home/player/Faugus/caldrith", ...}]
+void AddFaugusPrefixes(PrefixCollector& collector, const std::string& file)
+{
+    for (const std::string& prefix : JsonStrings(collector.Read(file), "prefix"))
+        collector.Consider(collector.Expanded(prefix));
+}
+
+// Every folder of Bottles' bottles/ is a bottle, a prefix; one kept at a
+// path of its own leaves there only placeholder.yml, whose "Path:" names it
+// (bottles/backend/managers/manager.py: check_bottles, create_bottle). The
+// player may move bottles/ elsewhere, data.yml's "custom_bottles_path"
+// (bottles/backend/managers/data.py).
+void AddBottles(PrefixCollector& collector, const std::string& data)
+{
+    std::vector<std::string> folders = {data + "/bottles"};
+    for (const std::string& moved : YamlValues(collector.Read(data + "/data.yml"), "custom_bottles_path", false))
+        if (IsAbsolute(moved))
+            folders.push_back(moved);
+    for (const std::string& folder : folders)
+        for (const std::string& name : collector.List(folder))
         {
-            size_t p = text.find_first_not_of(" \t\r\n", at + KEY.size());
-            if (p == std::string::npos || text[p] != ':')
-                continue;
-            p = text.find_first_not_of(" \t\r\n", p + 1);
-            if (p == std::string::npos || text[p] != '"')
-                continue;
-            const std::string path = collector.Expanded(QuotedString(text, p));
-            if (!path.empty() && path[0] == '/')
-                collector.Consider(path);
+            const std::string bottle = folder + "/" + name;
+            collector.Consider(bottle);
+            for (const std::string& path : YamlValues(collector.Read(bottle + "/placeholder.yml"), "Path", false))
+                collector.Consider(collector.Expanded(path));
         }
+}
+
+// The folders a place's root stands for: the variable's, then the
+// default's, each once.
+std::vector<std::string> RootFolders(Root root, const PlayerHome& where)
+{
+    std::vector<std::string> folders;
+    const auto add = [&folders](const std::string& folder) {
+        if (IsAbsolute(folder) && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
+    switch (root)
+    {
+    case Root::HOME:
+        add(where.home);
+        break;
+    case Root::DATA_HOME:
+        add(where.dataHome);
+        add(where.home + "/.local/share");
+        break;
+    case Root::CONFIG_HOME:
+        add(where.configHome);
+        add(where.home + "/.config");
+        break;
+    case Root::WINE_PREFIXES:
+        add(where.winePrefixes);
+        break;
     }
+    return folders;
 }
 
 // Whether the file mentions the game at all: the last part of its key, in
@@ -342,31 +591,48 @@ int64_t WrittenAt(const std::string& path)
 
 } // namespace
 
-std::vector<std::string> LauncherPrefixes(const std::string& home, const PrefixSearchLimits& limits)
+PlayerHome PlayerHomeFromEnvironment()
 {
-    PrefixCollector collector(home, limits);
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    return {std::string(wxGetHomeDir().fn_str()), variable("XDG_DATA_HOME"), variable("XDG_CONFIG_HOME"),
+            variable("WINE_PREFIXES")};
+}
+
+std::vector<std::string> LauncherPrefixes(const PlayerHome& where, const PrefixSearchLimits& limits)
+{
+    PrefixCollector collector(where.home, limits);
     for (const LauncherPlace& place : LAUNCHER_PLACES)
-    {
-        const std::string path = home + "/" + place.path;
-        switch (place.layout)
+        for (const std::string& root : RootFolders(place.root, where))
         {
-        case Layout::PREFIX:
-            collector.Consider(path);
-            break;
-        case Layout::EACH_FOLDER:
-            collector.ConsiderEach(path);
-            break;
-        case Layout::STEAM_ROOT:
-            AddSteamPrefixes(collector, path);
-            break;
-        case Layout::LUTRIS_GAMES:
-            AddLutrisPrefixes(collector, path);
-            break;
-        case Layout::HEROIC_GAMES:
-            AddHeroicPrefixes(collector, path);
-            break;
+            const std::string path = *place.path ? root + "/" + place.path : root;
+            switch (place.layout)
+            {
+            case Layout::PREFIX:
+                collector.Consider(path);
+                break;
+            case Layout::EACH_FOLDER:
+                collector.ConsiderEach(path);
+                break;
+            case Layout::STEAM_ROOT:
+                AddSteamPrefixes(collector, path);
+                break;
+            case Layout::LUTRIS_GAMES:
+                AddLutrisPrefixes(collector, path);
+                break;
+            case Layout::HEROIC_GAMES:
+                AddHeroicPrefixes(collector, path);
+                break;
+            case Layout::FAUGUS_GAMES:
+                AddFaugusPrefixes(collector, path);
+                break;
+            case Layout::BOTTLES_DATA:
+                AddBottles(collector, path);
+                break;
+            }
         }
-    }
     return collector.TakePrefixes();
 }
 
