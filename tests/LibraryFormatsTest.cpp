@@ -142,6 +142,15 @@ Bytes Edited(const std::string& file, const std::string& find, size_t skip, cons
     return data;
 }
 
+// alpha.heic with its second grid, its alpha's, stating other sides (in the
+// idat box, after the primary picture's 8 bytes: version, flags, rows - 1,
+// columns - 1, u16 width, u16 height).
+Bytes AlphaGridOf(uint16_t width, uint16_t height)
+{
+    return Edited("alpha.heic", "idat", 4 + 8 + 4,
+                  {uint8_t(width >> 8), uint8_t(width), uint8_t(height >> 8), uint8_t(height)});
+}
+
 struct CanvasCase
 {
     const char* name;
@@ -161,6 +170,9 @@ TEST(HeifCanvas, ReadFromTheGridOfTheFilesPrimaryPicture)
         // heif-enc codes a picture of odd sides as a grid of one tile.
         {"one_tile", ReadBytes(PictureFixture("odd.heic")), HeifCanvas::STATED, 131, 97},
         {"single", ReadBytes(PictureFixture("alpha.avif")), HeifCanvas::NONE, 0, 0},
+        // Its alpha is a grid of its own, which libheif decodes with it.
+        {"tiled_with_tiled_alpha", ReadBytes(PictureFixture("alpha.heic")), HeifCanvas::STATED, 131, 97},
+        {"alpha_grid_larger_than_the_picture", AlphaGridOf(26228, 31088), HeifCanvas::STATED, 26228, 31088},
         {"grid_cut_in_its_idat", Edited("grid_turned.heic", "idat", -4, {0, 0, 0, 14}), HeifCanvas::DAMAGED, 0, 0},
         {"meta_cut_short", Bytes(grid.begin(), grid.begin() + 200), HeifCanvas::DAMAGED, 0, 0},
         {"idat_renamed", Edited("grid_turned.heic", "idat", 0, {'i', 'd', 'a', 'x'}), HeifCanvas::DAMAGED, 0, 0},

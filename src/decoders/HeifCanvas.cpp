@@ -3,7 +3,9 @@
 
 #include "formats/ByteReader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -65,7 +67,15 @@ bool PrimaryItem(const Box& meta, uint32_t& item)
     return reader.Ok();
 }
 
-bool ItemType(const Box& meta, uint32_t item, char type[4])
+struct Item
+{
+    uint32_t id;
+    char type[4];
+};
+
+// Every item the file lists, with its type; false where the list cannot
+// be followed.
+bool Items(const Box& meta, std::vector<Item>& items)
 {
     Box iinf, infe;
     if (!FindBox(meta.payload + 4, meta.end, "iinf", iinf))
@@ -78,17 +88,15 @@ bool ItemType(const Box& meta, uint32_t item, char type[4])
         const unsigned version = FullBoxVersion(reader);
         if (version < 2)
             continue; // no item type in the older forms
-        const uint32_t id = uint32_t(reader.BigEndian(version == 2 ? 2 : 4));
+        Item item;
+        item.id = uint32_t(reader.BigEndian(version == 2 ? 2 : 4));
         reader.Skip(2);
         if (!reader.Has(4))
             return false;
-        if (id == item)
-        {
-            std::memcpy(type, reader.Here(), 4);
-            return true;
-        }
+        std::memcpy(item.type, reader.Here(), 4);
+        items.push_back(item);
     }
-    return false;
+    return entries.Ok();
 }
 
 // The first bytes of the item's data, where its first extent lies.
@@ -146,28 +154,51 @@ bool ItemData(const unsigned char* file, size_t fileSize, const Box& meta, uint3
     return false;
 }
 
-} // namespace
-
-HeifCanvas ReadHeifCanvas(const unsigned char* data, size_t size, uint32_t& width, uint32_t& height)
+// The size a grid or an overlay item states in its data.
+bool StatedSize(const unsigned char* file, size_t fileSize, const Box& meta, const Item& item, uint32_t& width,
+                uint32_t& height)
 {
-    Box meta;
-    uint32_t item = 0;
-    char type[4];
-    if (!FindBox(data, data + size, "meta", meta) || meta.end - meta.payload < 4 || !PrimaryItem(meta, item) ||
-        !ItemType(meta, item, type))
-        return HeifCanvas::DAMAGED;
-    const bool grid = std::memcmp(type, "grid", 4) == 0;
-    if (!grid && std::memcmp(type, "iovl", 4) != 0)
-        return HeifCanvas::NONE;
     const unsigned char* itemData = nullptr;
     size_t itemSize = 0;
-    if (!ItemData(data, size, meta, item, itemData, itemSize))
-        return HeifCanvas::DAMAGED;
+    if (!ItemData(file, fileSize, meta, item.id, itemData, itemSize))
+        return false;
+    const bool grid = std::memcmp(item.type, "grid", 4) == 0;
     ByteReader reader(itemData, itemSize);
     reader.Skip(1);
     const size_t sideBytes = (reader.BigEndian(1) & 1) ? 4 : 2;
     reader.Skip(grid ? 2 : 8); // rows and columns; or the fill colour
     width = uint32_t(reader.BigEndian(sideBytes));
     height = uint32_t(reader.BigEndian(sideBytes));
-    return reader.Ok() ? HeifCanvas::STATED : HeifCanvas::DAMAGED;
+    return reader.Ok();
+}
+
+} // namespace
+
+HeifCanvas ReadHeifCanvas(const unsigned char* data, size_t size, uint32_t& width, uint32_t& height)
+{
+    Box meta;
+    uint32_t primary = 0;
+    std::vector<Item> items;
+    if (!FindBox(data, data + size, "meta", meta) || meta.end - meta.payload < 4 || !PrimaryItem(meta, primary) ||
+        !Items(meta, items) ||
+        std::none_of(items.begin(), items.end(), [primary](const Item& item) { return item.id == primary; }))
+        return HeifCanvas::DAMAGED;
+    // The primary picture brings others with it (its alpha, which may be
+    // made of tiles too), so the largest such canvas of any item counts.
+    HeifCanvas canvas = HeifCanvas::NONE;
+    for (const Item& item : items)
+    {
+        if (std::memcmp(item.type, "grid", 4) != 0 && std::memcmp(item.type, "iovl", 4) != 0)
+            continue;
+        uint32_t itemWidth = 0, itemHeight = 0;
+        if (!StatedSize(data, size, meta, item, itemWidth, itemHeight))
+            return HeifCanvas::DAMAGED;
+        if (canvas == HeifCanvas::NONE || uint64_t(itemWidth) * itemHeight > uint64_t(width) * height)
+        {
+            width = itemWidth;
+            height = itemHeight;
+        }
+        canvas = HeifCanvas::STATED;
+    }
+    return canvas;
 }

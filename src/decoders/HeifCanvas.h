@@ -31,11 +31,14 @@
 
 enum class HeifCanvas
 {
-    NONE,    // the primary picture is coded on its own
-    STATED,  // width and height hold the size its item data states
-    DAMAGED  // the boxes cannot be followed to that size
+    NONE,    // no picture of the file is made of others
+    STATED,  // width and height hold the largest size such a picture states
+    DAMAGED  // the boxes cannot be followed to the primary picture or such a size
 };
 
+// Of every picture in the file that is made of others, not only the
+// primary one: libheif decodes the primary picture's alpha with it, and
+// that may be a grid of its own.
 HeifCanvas ReadHeifCanvas(const unsigned char* data, size_t size, uint32_t& width, uint32_t& height);
 
 #endif
