@@ -314,6 +314,41 @@ TEST(WinePrefixes, TheSearchStaysWithinItsBounds)
     EXPECT_EQ(LauncherPrefixes(HomeWith(home.Path())).size(), 40u);
 }
 
+// The key is looked for in files of any size, wherever it stands in them:
+// across the boundary between two of the reads a file is read in, in any
+// letter case, as Wine keeps key names as the game wrote them.
+TEST(WinePrefixes, TheGamesKeyIsFoundWhereverItStands)
+{
+    const std::string other = "[Software\\\\Other] 1\n\"A\"=\"b\"\n";
+    const struct
+    {
+        const char* name;
+        size_t before;   // bytes before the game's key, whose name starts 20 bytes into it
+        std::string key; // the game's key as the file spells it
+        bool found;
+    } cases[] = {
+        {"at the start", 0, "[Software\\\\Brelund\\\\Caldrith] 1", true},
+        {"its name across the first read's end", 256 * 1024 - 23, "[Software\\\\Brelund\\\\Caldrith] 1", true},
+        {"its name beginning where the first read ends", 256 * 1024 - 20, "[Software\\\\Brelund\\\\Caldrith] 1",
+         true},
+        {"far into a large file", 3 * 1024 * 1024 + 7, "[Software\\\\Brelund\\\\Caldrith] 1", true},
+        {"in other letter case", 1000, "[software\\\\BRELUND\\\\cAlDrItH] 1", true},
+        {"not the game's", 1000, "[Software\\\\Brelund\\\\Caldrit] 1", false},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir home;
+        std::string reg = "WINE REGISTRY Version 2\n\n";
+        while (reg.size() + other.size() <= c.before)
+            reg += other;
+        reg += std::string(c.before - std::min(c.before, reg.size()), '\n');
+        reg += c.key + "\n\"Location\"=\"C:\\\\Spiel\"\n\n" + other;
+        WriteText(home / "prefix/user.reg", reg);
+        GamePrefix found;
+        EXPECT_EQ(FindGamePrefix({home / "prefix"}, found), c.found) << c.name;
+    }
+}
+
 void SetWritten(const std::string& prefix, time_t seconds)
 {
     const timespec times[2] = {{seconds, 0}, {seconds, 0}};

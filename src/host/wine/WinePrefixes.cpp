@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include <dirent.h>
@@ -257,12 +258,15 @@ public:
     std::string Read(const std::string& path) const
     {
         std::string text;
-        if (Exhausted() || !IsFile(path))
+        struct stat info;
+        if (Exhausted() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             return text;
         FILE* file = std::fopen(path.c_str(), "rb");
         if (!file)
             return text;
-        text.resize(m_limits.mostListFileBytes);
+        // At its own size: most launchers' files are far smaller than the
+        // most read of one.
+        text.resize(std::min(size_t(info.st_size), m_limits.mostListFileBytes));
         text.resize(std::fread(&text[0], 1, text.size(), file));
         std::fclose(file);
         return text;
@@ -432,42 +436,70 @@ std::vector<std::string> RootFolders(Root root, const PlayerHome& where)
     return folders;
 }
 
-// Whether the file mentions the game at all: the last part of its key, in
+// Whether a file mentions the game at all: the last part of its key, in
 // any case, as Wine writes key names (it escapes no letter). Most of a
 // player's prefixes are other games', and this look is many times quicker
-// than reading their keys.
-bool MentionsTheGame(const std::string& path)
+// than reading their keys. One search serves every file, with one buffer.
+class GameMentionSearch
 {
-    const std::string key = GAME_REGISTRY_KEY;
-    std::string lower = key.substr(key.rfind('\\') + 1), upper = lower;
-    for (size_t i = 0; i < lower.size(); ++i)
+public:
+    GameMentionSearch() : m_buffer(256 * 1024)
     {
-        lower[i] = char(std::tolower(static_cast<unsigned char>(lower[i])));
-        upper[i] = char(std::toupper(static_cast<unsigned char>(upper[i])));
-    }
-    const size_t length = lower.size();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::vector<char> buffer(256 * 1024);
-    size_t kept = 0; // the end of the last chunk, where a mention may start
-    bool found = false;
-    for (size_t got; !found && (got = std::fread(buffer.data() + kept, 1, buffer.size() - kept, file)) > 0;)
-    {
-        const size_t size = kept + got;
-        for (size_t i = 0; i + length <= size && !found; ++i)
+        const std::string key = GAME_REGISTRY_KEY;
+        m_lower = m_upper = key.substr(key.rfind('\\') + 1);
+        for (size_t i = 0; i < m_lower.size(); ++i)
         {
-            size_t matched = 0;
-            while (matched < length && (buffer[i + matched] == lower[matched] || buffer[i + matched] == upper[matched]))
-                ++matched;
-            found = matched == length;
+            m_lower[i] = char(std::tolower(static_cast<unsigned char>(m_lower[i])));
+            m_upper[i] = char(std::toupper(static_cast<unsigned char>(m_upper[i])));
         }
-        kept = std::min(size, length - 1);
-        std::copy(buffer.begin() + (size - kept), buffer.begin() + size, buffer.begin());
     }
-    std::fclose(file);
-    return found;
-}
+
+    bool IsIn(const std::string& path)
+    {
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            return false;
+        const size_t length = m_lower.size();
+        size_t kept = 0; // the end of the last chunk, where a mention may start
+        bool found = false;
+        for (size_t got; !found && (got = std::fread(m_buffer.data() + kept, 1, m_buffer.size() - kept, file)) > 0;)
+        {
+            const size_t size = kept + got;
+            found = Holds(m_buffer.data(), size);
+            kept = std::min(size, length - 1);
+            std::copy(m_buffer.begin() + (size - kept), m_buffer.begin() + size, m_buffer.begin());
+        }
+        std::fclose(file);
+        return found;
+    }
+
+private:
+    // Looked for where the name's first letter stands, in either case:
+    // memchr passes over the rest many times quicker than a look at every
+    // byte would.
+    bool Holds(const char* data, size_t size) const
+    {
+        const char* end = data + size;
+        const size_t length = m_lower.size();
+        for (const char first : {m_lower[0], m_upper[0]})
+            for (const char* p = data; size_t(end - p) >= length; ++p)
+            {
+                p = static_cast<const char*>(std::memchr(p, first, size_t(end - p)));
+                if (!p || size_t(end - p) < length)
+                    break;
+                size_t matched = 1;
+                while (matched < length && (p[matched] == m_lower[matched] || p[matched] == m_upper[matched]))
+                    ++matched;
+                if (matched == length)
+                    return true;
+            }
+        return false;
+    }
+
+    std::string m_lower;
+    std::string m_upper;
+    std::vector<char> m_buffer;
+};
 
 int64_t WrittenAt(const std::string& path)
 {
@@ -527,12 +559,13 @@ std::vector<std::string> LauncherPrefixes(const PlayerHome& where, const PrefixS
 bool FindGamePrefix(const std::vector<std::string>& prefixes, GamePrefix& found, const PrefixSearchLimits& limits)
 {
     const auto deadline = std::chrono::steady_clock::now() + limits.time;
+    GameMentionSearch mentions;
     bool any = false;
     for (const std::string& prefix : prefixes)
     {
         if (any && std::chrono::steady_clock::now() >= deadline)
             break;
-        if (!MentionsTheGame(prefix + "/user.reg"))
+        if (!mentions.IsIn(prefix + "/user.reg"))
             continue;
         GamePrefix candidate;
         candidate.prefix = prefix;
