@@ -138,8 +138,14 @@ def to_selector(environment):
         program.wait()
 
 to_selector(env)  # the first run reads everything from disk
-searching = statistics.median(to_selector(env) for _ in range(runs)) * 1000
-direct = statistics.median(to_selector(named) for _ in range(runs)) * 1000
+# The two start-ups take turns, four times as often as a picture is timed:
+# a start-up varies by tens of milliseconds, the search costs a few.
+searching_runs, direct_runs = [], []
+for _ in range(4 * runs):
+    searching_runs.append(to_selector(env))
+    direct_runs.append(to_selector(named))
+searching = statistics.median(searching_runs) * 1000
+direct = statistics.median(direct_runs) * 1000
 
 results = {}
 for picture in ["photo-48x56.jpg", "photo-1600x1200.jpg", "photo-6000x4000.jpg"]:
@@ -153,7 +159,7 @@ print(f"\n{'picture':24} {'to first paint ms':>18} {'peak MB':>8}")
 for picture, (ms, mb) in results.items():
     print(f"{picture:24} {ms:18.1f} {mb:8.1f}")
 print(f"{'djpeg 6000x4000 to null':24} {djpeg:18.1f}")
-print(f"\nStart to the file selector, medians: {searching:.1f} ms searching a home of 50 prefixes, "
+print(f"\nStart to the file selector, medians of {4 * runs}: {searching:.1f} ms searching a home of 50 prefixes, "
       f"{direct:.1f} ms with WINEPREFIX naming the game's: the search costs {searching - direct:.1f} ms "
       f"({searching / direct:.2f} x).")
 largest = results["photo-6000x4000.jpg"]

@@ -292,13 +292,25 @@ public:
         return IsAbsolute(path) ? path : std::string();
     }
 
+    // Whether the folder, by its real path, is looked into the first time.
+    bool FirstVisit(const std::string& folder)
+    {
+        char* real = realpath(folder.c_str(), nullptr);
+        if (!real)
+            return false;
+        const bool first = m_visited.insert(real).second;
+        std::free(real);
+        return first;
+    }
+
     std::vector<std::string> TakePrefixes() { return std::move(m_prefixes); }
 
 private:
     std::string m_home;
     PrefixSearchLimits m_limits;
     std::chrono::steady_clock::time_point m_deadline;
-    std::set<std::string> m_seen;
+    std::set<std::string> m_seen;    // prefixes, by their real paths
+    std::set<std::string> m_visited; // Steam libraries, by theirs
     std::vector<std::string> m_prefixes;
 };
 
@@ -318,13 +330,16 @@ void AddSteamPrefixes(PrefixCollector& collector, const std::string& root)
     for (const std::string& list : lists)
         for (const std::string& path : SteamLibraryPaths(collector.Read(list)))
         {
-            const std::string library = IsAbsolute(path) ? collector.FolderInAnyCase(path) : std::string();
+            const std::string library = collector.FolderInAnyCase(path);
             if (!library.empty())
                 libraries.push_back(library);
         }
+    // Steam's root is reached by several of the table's paths, and lists
+    // itself among its libraries: each is looked into once.
     for (const std::string& library : libraries)
-        for (const std::string& steamapps : collector.FoldersNamed(library, "steamapps"))
-            collector.ConsiderEach(steamapps + "/compatdata", "/pfx");
+        if (collector.FirstVisit(library))
+            for (const std::string& steamapps : collector.FoldersNamed(library, "steamapps"))
+                collector.ConsiderEach(steamapps + "/compatdata", "/pfx");
 }
 
 // Whether the folder is a prefix as Lutris tells one: a drive_c folder
