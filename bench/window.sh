@@ -25,6 +25,7 @@ work="$PWD/build-bench/window"
 rm -rf "$work"
 mkdir -p "$work"
 exe="$PWD/build/lumbrake"
+probe="$PWD/build/tests/host_settings_probe"
 cd "$work"
 
 echo "Making the pictures..."
@@ -169,4 +170,18 @@ print("\nRatios (targets: time / djpeg <= 1.5, memory above the 48 x 56 run / RG
 print(f"  6000x4000 time / djpeg            {largest[0] / djpeg:6.2f}")
 print(f"  6000x4000 memory over baseline    {largest[1] - baseline:6.1f} MB of {rgb:.1f} MB RGB: "
       f"{(largest[1] - baseline) / rgb:5.2f}")
+PY
+
+# The search alone, without the window's start-up around it, which varies
+# by more than the search costs: the settings probe of the tests reads the
+# game's settings as the window does, searching the same home or reading
+# the prefix WINEPREFIX names.
+hyperfine -N --style none --warmup 3 --runs $((10 * runs)) --export-json probe.json \
+  "env HOME=$work/home WINEPREFIX= XDG_CONFIG_HOME= XDG_DATA_HOME= $probe" \
+  "env HOME=$work/home WINEPREFIX=$work/home/Games/game9 $probe" >/dev/null 2>&1
+/usr/bin/python3 - <<'PY'
+import json
+searching, named = (r["median"] * 1000 for r in json.load(open("probe.json"))["results"])
+print(f"\nReading the settings alone, medians: {searching:.1f} ms searching the 50 prefixes, {named:.1f} ms "
+      f"reading the one WINEPREFIX names: the search costs {searching - named:.1f} ms.")
 PY
