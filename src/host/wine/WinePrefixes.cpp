@@ -130,6 +130,17 @@ bool IsAbsolute(const std::string& path)
     return !path.empty() && path[0] == '/';
 }
 
+// The path with every link followed; empty where it leads nowhere.
+std::string RealPath(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return std::string();
+    const std::string result = real;
+    std::free(real);
+    return result;
+}
+
 // A name as Steam compares names: without regard to letter case.
 std::string CaseFolded(const std::string& name)
 {
@@ -168,12 +179,11 @@ public:
         {
             if (!IsFile(prefix + "/user.reg"))
                 continue;
-            char* real = realpath(prefix.c_str(), nullptr);
-            if (!real)
+            const std::string real = RealPath(prefix);
+            if (real.empty())
                 continue;
             if (m_seen.insert(real).second)
                 m_prefixes.push_back(prefix);
-            std::free(real);
             return;
         }
     }
@@ -295,12 +305,8 @@ public:
     // Whether the folder, by its real path, is looked into the first time.
     bool FirstVisit(const std::string& folder)
     {
-        char* real = realpath(folder.c_str(), nullptr);
-        if (!real)
-            return false;
-        const bool first = m_visited.insert(real).second;
-        std::free(real);
-        return first;
+        const std::string real = RealPath(folder);
+        return !real.empty() && m_visited.insert(real).second;
     }
 
     std::vector<std::string> TakePrefixes() { return std::move(m_prefixes); }
