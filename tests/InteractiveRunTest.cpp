@@ -170,8 +170,13 @@ protected:
         RunOptions options;
         options.workingDir = m_dir.Path();
         options.environment = {{"LANG", language}, {"LC_ALL", language}, {"LANGUAGE", ""}};
+        // Wine says on its "winediag" channel that the display refused the
+        // program, which the session then starts again; all else stays quiet.
         if (m_windowsBuild)
+        {
+            options.environment["WINEDEBUG"] = "-all,err+winediag";
             return options;
+        }
         options.environment.insert({{"WINEPREFIX", m_dir / "prefix"},
                                     {"HOME", m_dir / "home"},
                                     {"XDG_RUNTIME_DIR", m_dir / "runtime"},

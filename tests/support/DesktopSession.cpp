@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +24,12 @@ const auto WINDOW_TIMEOUT = std::chrono::seconds(60);
 const auto EXIT_TIMEOUT = std::chrono::seconds(30);
 const int MAX_STARTS = 3;
 
-// What the toolkit prints when the display refuses the connection.
-const char* const DISPLAY_REFUSED = "Unable to initialize GTK+";
+// What is printed when the display refuses the program's connection: by
+// GTK, and by Wine's X11 driver, whose words are on its "winediag" channel
+// and end the program with status 1 for a thread's connection, or leave it
+// with no driver at all for its first.
+const char* const DISPLAY_REFUSED[] = {"Unable to initialize GTK+", "x11drv: Can't open display",
+                                       "no driver could be loaded"};
 
 void Pause(int milliseconds)
 {
@@ -56,8 +62,10 @@ bool DesktopSession::RestartIfDisplayRefused()
 {
     if (!HasEnded() || m_starts >= MAX_STARTS)
         return false;
-    const auto err = ReadBytes(m_output / "stderr");
-    if (std::string(err.begin(), err.end()).find(DISPLAY_REFUSED) == std::string::npos)
+    const auto bytes = ReadBytes(m_output / "stderr");
+    const std::string err(bytes.begin(), bytes.end());
+    if (std::none_of(std::begin(DISPLAY_REFUSED), std::end(DISPLAY_REFUSED),
+                     [&](const char* words) { return err.find(words) != std::string::npos; }))
         return false;
     std::cout << "The display refused the program's connection; starting it again." << std::endl;
     Start();
