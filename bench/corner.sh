@@ -124,7 +124,7 @@ startup() {
   done
   printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (startups + 1) / 2 ))p"
 }
-xvfb-run -a -s '-screen 0 1600x1200x24' bash -c "
+xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' bash -c "
   $(declare -f startup)
   startups=$startups
   startup '$whole' >/dev/null  # the first start reads everything from disk

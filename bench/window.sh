@@ -41,7 +41,7 @@ rm source.ppm
 hyperfine --style none --warmup 1 --runs "$runs" --export-json djpeg.json \
   'djpeg -outfile /dev/null photo-6000x4000.jpg' >/dev/null 2>&1
 
-xvfb-run -a -s '-screen 0 1600x1200x24' /usr/bin/python3 - "$exe" "$runs" <<'PY'
+xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' /usr/bin/python3 - "$exe" "$runs" <<'PY'
 import json, os, statistics, subprocess, sys, time
 from Xlib import X, display as xdisplay
 

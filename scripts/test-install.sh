@@ -52,7 +52,7 @@ mkdir -p home
 source "$repo/scripts/game-prefix.sh"
 make_game_prefix prefix
 german_title_shown() {
-  xvfb-run -a env LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE= HOME="$work/home" \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE= HOME="$work/home" \
     WINEPREFIX="$work/prefix" bash -c '
       "$1" >/dev/null 2>&1 &
       pid=$!

@@ -14,5 +14,5 @@ export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=6
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 
-xvfb-run -a -s '-screen 0 1600x1200x24' \
+xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"

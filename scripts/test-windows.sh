@@ -113,7 +113,7 @@ echo "settings: $((checks - failures)) passed, $failures failed"
 # selector's case-insensitive filter, which is GTK's matter (Windows matches
 # names without regard to case).
 window_status=0
-xvfb-run -a -s '-screen 0 1600x1200x24' bash -c '
+xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' bash -c '
   wineserver --persistent
   LUMBRAKE_EXE="$PWD/build-windows/lumbrake.exe" LUMBRAKE_RUNNER="$(command -v wine)" \
     build/tests/interactive_tests \
