@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
