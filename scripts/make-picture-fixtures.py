@@ -7,7 +7,9 @@ the formats' own decoders (dwebp, heif-convert).
 
 A phone's HEIC is a grid of tiles, often turned by an 'irot' property;
 heif-enc writes neither, so "grid_turned.heic" is put together here from
-tiles that heif-enc encoded. Run once; the files are committed."""
+tiles that heif-enc encoded. Run once; the files are committed. With
+--refused, only the files made from them: those of tests/fixtures/refused
+and "grid_overlay_tile.heic"."""
 
 import os
 import struct
@@ -114,10 +116,17 @@ def single_tile(path):
     raise ValueError("no data for the primary item")
 
 
-def tiled_heic(path, tiles, tile_width, tile_height, columns, rows, width, height, turn):
+def tiled_heic(path, tiles, tile_width, tile_height, columns, rows, width, height, turn, overlay=None,
+               padded_to=None):
     """A grid picture of the given tiles (hvcC, data), turned by turn * 90
-    degrees anticlockwise, as phones write them."""
+    degrees anticlockwise, as phones write them.
+
+    overlay = (cell, canvas width, canvas height) puts an overlay ('iovl')
+    in that cell of the grid instead of its tile: an overlay of that canvas,
+    with the cell's tile as its one input and the tile's size as its own
+    'ispe'. padded_to makes the file that long with a 'free' box."""
     grid_id, tile_ids = 1, list(range(2, 2 + len(tiles)))
+    cells = list(tile_ids)
     grid = struct.pack(">BBBBHH", 0, 0, rows - 1, columns - 1, width, height)
     infe = [full_box(b"infe", 2, 0, struct.pack(">HH4s", grid_id, 0, b"grid") + b"\0")]
     infe += [full_box(b"infe", 2, 1, struct.pack(">HH4s", i, 0, b"hvc1") + b"\0") for i in tile_ids]  # hidden
@@ -129,11 +138,30 @@ def tiled_heic(path, tiles, tile_width, tile_height, columns, rows, width, heigh
     ipma = [struct.pack(">HB", grid_id, 2) + bytes([grid_ispe, 0x80 | irot])]
     ipma += [struct.pack(">HB", i, 2) + bytes([0x80 | n + 1, tile_ispe]) for n, i in enumerate(tile_ids)]
     coded_tiles = [coded for _, coded in tiles]
+    # Item data kept in the meta box's idat: (item, bytes).
+    stored = [(grid_id, grid)]
+    references = []
+    if overlay:
+        cell, canvas_width, canvas_height = overlay
+        overlay_id = 2 + len(tiles)
+        # Version 0, flags 1 (32-bit sizes), a fill colour of four u16s, the
+        # canvas, then one offset (i32 x, i32 y) per input.
+        stored.append((overlay_id, struct.pack(">BB4HIIii", 0, 1, 0, 0, 0, 0xFFFF, canvas_width, canvas_height, 0, 0)))
+        infe.append(full_box(b"infe", 2, 1, struct.pack(">HH4s", overlay_id, 0, b"iovl") + b"\0"))
+        ipma.append(struct.pack(">HB", overlay_id, 1) + bytes([tile_ispe]))
+        references.append(box(b"dimg", struct.pack(">HHH", overlay_id, 1, cells[cell])))
+        cells[cell] = overlay_id
+    references.insert(0, box(b"dimg", struct.pack(">HH", grid_id, len(cells)) +
+                             b"".join(struct.pack(">H", i) for i in cells)))
 
     # As phones do: the grid's description in the meta box's idat
     # (construction method 1), the tiles in mdat (method 0, file offsets).
     def meta(offsets):
-        iloc = struct.pack(">BBH", 0x44, 0, 1 + len(tiles)) + struct.pack(">HHHHII", grid_id, 1, 0, 1, 0, len(grid))
+        iloc = struct.pack(">BBH", 0x44, 0, len(stored) + len(tiles))
+        at = 0
+        for item, data in stored:
+            iloc += struct.pack(">HHHHII", item, 1, 0, 1, at, len(data))
+            at += len(data)
         iloc += b"".join(struct.pack(">HHHHII", item, 0, 0, 1, offset, len(coded))
                          for item, offset, coded in zip(tile_ids, offsets, coded_tiles))
         return full_box(b"meta", 0, 0, b"".join([
@@ -141,9 +169,8 @@ def tiled_heic(path, tiles, tile_width, tile_height, columns, rows, width, heigh
             full_box(b"pitm", 0, 0, struct.pack(">H", grid_id)),
             full_box(b"iinf", 0, 0, struct.pack(">H", len(infe)) + b"".join(infe)),
             full_box(b"iloc", 1, 0, iloc),
-            box(b"idat", grid),
-            full_box(b"iref", 0, 0, box(b"dimg", struct.pack(">HH", grid_id, len(tile_ids)) +
-                                        b"".join(struct.pack(">H", i) for i in tile_ids))),
+            box(b"idat", b"".join(data for _, data in stored)),
+            full_box(b"iref", 0, 0, b"".join(references)),
             box(b"iprp", box(b"ipco", b"".join(properties)) +
                 full_box(b"ipma", 0, 0, struct.pack(">I", len(ipma)) + b"".join(ipma)))]))
 
@@ -153,13 +180,39 @@ def tiled_heic(path, tiles, tile_width, tile_height, columns, rows, width, heigh
     for coded in coded_tiles:
         offsets.append(start)
         start += len(coded)
+    data = ftyp + meta(offsets) + box(b"mdat", b"".join(coded_tiles))
+    if padded_to:
+        data += box(b"free", bytes(padded_to - len(data) - 8))
     with open(path, "wb") as f:
-        f.write(ftyp + meta(offsets) + box(b"mdat", b"".join(coded_tiles)))
+        f.write(data)
+
+
+def grid_tiles(path):
+    """The tiles (hvcC, data) of a grid picture made by tiled_heic, in the
+    grid's order."""
+    data = open(path, "rb").read()
+    meta_start, meta_end = child(data, b"meta")
+    meta_start += 4
+    iprp = child(data, b"iprp", meta_start, meta_end)
+    ipco = child(data, b"ipco", *iprp)
+    hvccs = [data[s - 8:e] for k, s, e in children(data, *ipco) if k == b"hvcC"]
+    iloc = child(data, b"iloc", meta_start, meta_end)
+    at = iloc[0] + 4 + 2
+    count = struct.unpack(">H", data[at:at + 2])[0]
+    at += 2
+    coded = []
+    for _ in range(count):
+        item, method, _, _, offset, length = struct.unpack(">HHHHII", data[at:at + 16])
+        at += 16
+        if method == 0:  # the tiles, in mdat; the grid is in idat
+            coded.append(data[offset:offset + length])
+    return list(zip(hvccs, coded))
 
 
 def refused():
     """Small files claiming huge pictures, from the fixtures: each must be
-    refused before anything of the claimed size is allocated."""
+    refused before anything of the claimed size is allocated; and a sound
+    overlay beside them."""
     def edit(source, name, change):
         data = bytearray(open(os.path.join(OUT, source), "rb").read())
         change(data)
@@ -189,9 +242,25 @@ def refused():
     # the grid's size was held to the rule too.
     edit("grid_turned.heic", "heic_grid_claims_900_megapixels_beyond_its_size.heic",
          lambda d: grid(d, 30000, 30000))
+    # A tile that is an overlay whose canvas, a fill colour around one
+    # 64 x 64 input, is as large as the file's size allows any picture:
+    # libheif allocated it whole (808 and 963 MB) before it was refused.
+    tiles = grid_tiles(os.path.join(OUT, "grid_turned.heic"))
+    refused_folder = os.path.join(OUT, "..", "refused")
+    tiled_heic(os.path.join(refused_folder, "heic_grid_tile_overlay_claims_273_megapixels.heic"), tiles,
+               64, 64, 3, 3, 180, 130, 1, overlay=(4, 18758, 14576))
+    tiled_heic(os.path.join(refused_folder, "heic_grid_tile_overlay_claims_326_megapixels.heic"), tiles,
+               64, 64, 3, 3, 180, 130, 1, overlay=(4, 18758, 17400), padded_to=20000)
+    # The same picture with a sound overlay in the middle: its canvas is
+    # its input's, so it shows what grid_turned.heic shows.
+    tiled_heic(os.path.join(OUT, "grid_overlay_tile.heic"), tiles, 64, 64, 3, 3, 180, 130, 1,
+               overlay=(4, 64, 64))
 
 
 def main():
+    if sys.argv[1:] == ["--refused"]:
+        refused()  # from the pictures already made
+        return 0
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         def source(name, width, height, alpha=False, depth=8):

@@ -151,46 +151,82 @@ Bytes AlphaGridOf(uint16_t width, uint16_t height)
                   {uint8_t(width >> 8), uint8_t(width), uint8_t(height >> 8), uint8_t(height)});
 }
 
+Bytes RefusedFile(const std::string& name)
+{
+    return ReadBytes(std::string(LUMBRAKE_REFUSED_FILES) + "/" + name);
+}
+
 struct CanvasCase
 {
     const char* name;
     Bytes file;
-    HeifCanvas expected;
-    uint32_t width;
-    uint32_t height;
+    bool counted;
+    uint64_t pixels;
 };
 
-// A tiled picture's size is read from its grid, in the idat box as phones
-// write it; a picture coded on its own has none.
-TEST(HeifCanvas, ReadFromTheGridOfTheFilesPrimaryPicture)
+// Every canvas libheif makes for the primary picture counts, at the size
+// the file states for it: the grid and each of its tiles, an overlay and
+// its inputs, the alpha picture and its own grid. Pictures whose canvases
+// contradict what they are made of are refused, as are damaged boxes.
+TEST(HeifCanvas, EveryCanvasDecodedForThePrimaryPictureCounts)
 {
     const Bytes grid = ReadBytes(PictureFixture("grid_turned.heic"));
+    const uint64_t tile = 64 * 64;
+    // heif-enc codes a picture of odd sides as a grid of one tile of even
+    // sides.
+    const uint64_t odd = 131 * 97 + 132 * 98;
     const CanvasCase cases[] = {
-        {"tiled", grid, HeifCanvas::STATED, 180, 130},
-        // heif-enc codes a picture of odd sides as a grid of one tile.
-        {"one_tile", ReadBytes(PictureFixture("odd.heic")), HeifCanvas::STATED, 131, 97},
-        {"single", ReadBytes(PictureFixture("alpha.avif")), HeifCanvas::NONE, 0, 0},
-        // Its alpha is a grid of its own, which libheif decodes with it.
-        {"tiled_with_tiled_alpha", ReadBytes(PictureFixture("alpha.heic")), HeifCanvas::STATED, 131, 97},
-        {"alpha_grid_larger_than_the_picture", AlphaGridOf(26228, 31088), HeifCanvas::STATED, 26228, 31088},
-        {"grid_cut_in_its_idat", Edited("grid_turned.heic", "idat", -4, {0, 0, 0, 14}), HeifCanvas::DAMAGED, 0, 0},
-        {"meta_cut_short", Bytes(grid.begin(), grid.begin() + 200), HeifCanvas::DAMAGED, 0, 0},
-        {"idat_renamed", Edited("grid_turned.heic", "idat", 0, {'i', 'd', 'a', 'x'}), HeifCanvas::DAMAGED, 0, 0},
-        {"primary_item_unknown", Edited("grid_turned.heic", "pitm", 8, {0, 99}), HeifCanvas::DAMAGED, 0, 0},
-        {"box_size_past_the_end", Edited("grid_turned.heic", "iloc", -4, {0x7F, 0, 0, 0}), HeifCanvas::DAMAGED,
-         0, 0},
-        {"empty", Bytes(), HeifCanvas::DAMAGED, 0, 0},
+        {"tiled", grid, true, 180 * 130 + 9 * tile},
+        {"one_tile", ReadBytes(PictureFixture("odd.heic")), true, odd},
+        {"single_with_alpha", ReadBytes(PictureFixture("alpha.avif")), true, 2 * 131 * 97},
+        {"tiled_with_tiled_alpha", ReadBytes(PictureFixture("alpha.heic")), true, 2 * odd},
+        // The middle tile is an overlay of the tile it replaces.
+        {"tile_overlay", ReadBytes(PictureFixture("grid_overlay_tile.heic")), true, 180 * 130 + 10 * tile},
+        // Sides that a claim then refuses are still counted.
+        {"tile_claims_900_megapixels", RefusedFile("heic_claims_900_megapixels.heic"), true,
+         131 * 97 + 30000ull * 30000},
+
+        // Canvases beyond what fills them: the tiles do not cover the grid,
+        // an overlay's fill covers 273 and 326 megapixels around one tile,
+        // and the alpha's grid states more than its own 'ispe'.
+        {"grid_beyond_its_tiles", RefusedFile("heic_grid_claims_900_megapixels_beyond_its_size.heic"), false, 0},
+        {"tile_overlay_of_273_megapixels", RefusedFile("heic_grid_tile_overlay_claims_273_megapixels.heic"), false,
+         0},
+        {"tile_overlay_of_326_megapixels", RefusedFile("heic_grid_tile_overlay_claims_326_megapixels.heic"), false,
+         0},
+        {"alpha_grid_larger_than_its_picture", AlphaGridOf(26228, 31088), false, 0},
+        // The grid's first tile is the grid itself (after "dimg": the
+        // grid's ID, the count, then the first tile's ID).
+        {"grid_made_of_itself", Edited("grid_turned.heic", "dimg", 8, {0, 1}), false, 0},
+        // Nine tiles for a grid of three rows of two columns.
+        {"tiles_not_the_grids", Edited("grid_turned.heic", "idat", 4 + 3, {1}), false, 0},
+
+        {"grid_cut_in_its_idat", Edited("grid_turned.heic", "idat", -4, {0, 0, 0, 14}), false, 0},
+        {"meta_cut_short", Bytes(grid.begin(), grid.begin() + 200), false, 0},
+        {"idat_renamed", Edited("grid_turned.heic", "idat", 0, {'i', 'd', 'a', 'x'}), false, 0},
+        {"primary_item_unknown", Edited("grid_turned.heic", "pitm", 8, {0, 99}), false, 0},
+        {"box_size_past_the_end", Edited("grid_turned.heic", "iloc", -4, {0x7F, 0, 0, 0}), false, 0},
+        {"empty", Bytes(), false, 0},
     };
     for (const CanvasCase& c : cases)
     {
-        uint32_t width = 0, height = 0;
-        EXPECT_EQ(ReadHeifCanvas(c.file.data(), c.file.size(), width, height), c.expected) << c.name;
-        if (c.expected == HeifCanvas::STATED)
+        uint64_t pixels = 0;
+        EXPECT_EQ(CountHeifCanvasPixels(c.file.data(), c.file.size(), pixels), c.counted) << c.name;
+        if (c.counted)
         {
-            EXPECT_EQ(width, c.width) << c.name;
-            EXPECT_EQ(height, c.height) << c.name;
+            EXPECT_EQ(pixels, c.pixels) << c.name;
         }
     }
+}
+
+// A sound overlay is decoded as libheif composes it: here, the tile it
+// stands for.
+TEST(HeifPicture, TileOverlayShowsItsInput)
+{
+    wxImage tiled, overlaid;
+    ASSERT_TRUE(tiled.LoadFile(wxString::FromUTF8(PictureFixture("grid_turned.heic")), wxBITMAP_TYPE_ANY));
+    ASSERT_TRUE(overlaid.LoadFile(wxString::FromUTF8(PictureFixture("grid_overlay_tile.heic")), wxBITMAP_TYPE_ANY));
+    EXPECT_EQ(LargestDifference(overlaid, tiled), 0);
 }
 
 // Damaged files of every kind are refused, with nothing left allocated (the

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The size a HEIF picture made of other pictures (a grid of tiles, as
-// phones write, or an overlay) states in its own item data. libheif
-// allocates the picture at that size, whatever the picture's 'ispe'
-// property says, so the size is read here, from the file's boxes, to be
-// held to the pixel-claim rule before decoding. Box layouts (ISO/IEC
-// 14496-12 and 23008-12; all integers big-endian):
+// The pixels libheif allocates to decode a HEIF file's primary picture,
+// read from the file's boxes so that they can be held to the pixel-claim
+// rule before decoding. libheif makes a canvas for every picture it
+// decodes on the way: the primary picture, each tile of a grid (which may
+// be a grid or an overlay itself, at any depth), each input of an overlay,
+// and the alpha and depth pictures of any of them. A picture made of
+// others ('grid', 'iovl') is allocated at the size its own item data
+// states, whatever its 'ispe' property says. Box layouts (ISO/IEC 14496-12
+// and 23008-12; all integers big-endian):
 //
 //   box:      u32 size (1: a u64 size follows; 0: to the end), 4 chars type
 //   meta:     full box (u8 version, u24 flags), then boxes
@@ -19,26 +22,38 @@
 //             u16 data reference, base offset, u16 extent count, per
 //             extent: index (versions 1, 2), offset, length
 //   idat:     item data, for construction method 1
+//   iref:     full box; boxes whose type is the reference's ('dimg': the
+//             pictures a grid or overlay is made of, in order; 'auxl': an
+//             alpha or depth picture of another), each: from item ID,
+//             u16 count, count to item IDs (IDs u16, or u32 from version 1)
+//   iprp:     boxes: ipco, then ipma
+//   ipco:     the properties, numbered from 1 in their order
+//   ipma:     full box; u32 entry count; per entry: item ID (u16, or u32
+//             from version 1), u8 count, per property: its number in the
+//             low 7 bits of a u8, or of 15 bits of a u16 when flags & 1
+//   ispe:     full box; u32 width, u32 height
 //   grid:     u8 version, u8 flags, u8 rows - 1, u8 columns - 1,
 //             width, height (u16; u32 when flags & 1)
 //   iovl:     u8 version, u8 flags, four u16 fill values, width, height
-//             (u16; u32 when flags & 1)
+//             (u16; u32 when flags & 1), then each input's offsets
 #ifndef LUMBRAKE_DECODERS_HEIFCANVAS_H
 #define LUMBRAKE_DECODERS_HEIFCANVAS_H
 
 #include <cstddef>
 #include <cstdint>
 
-enum class HeifCanvas
-{
-    NONE,    // no picture of the file is made of others
-    STATED,  // width and height hold the largest size such a picture states
-    DAMAGED  // the boxes cannot be followed to the primary picture or such a size
-};
-
-// Of every picture in the file that is made of others, not only the
-// primary one: libheif decodes the primary picture's alpha with it, and
-// that may be a grid of its own.
-HeifCanvas ReadHeifCanvas(const unsigned char* data, size_t size, uint32_t& width, uint32_t& height);
+// Every canvas libheif allocates for the primary picture, together, in
+// pixels: pictures referred to more than once count each time, as libheif
+// decodes them each time. False where the boxes cannot be followed to the
+// primary picture, and where the pictures contradict what they are made of:
+// - a grid or overlay whose canvas is larger than its own 'ispe' (the size
+//   it is used at: libheif places a tile by its 'ispe', and libheif's own
+//   writers give every such picture its canvas as 'ispe');
+// - a grid whose tiles do not cover its canvas, as the format requires;
+// - an overlay whose canvas is larger than its inputs can cover by more
+//   than FREE_PICTURE_PIXELS (formats/PixelClaim.h): beyond its inputs an
+//   overlay holds only its fill colour, which no file's size backs;
+// - a picture made of itself, or of more pictures than any phone writes.
+bool CountHeifCanvasPixels(const unsigned char* data, size_t size, uint64_t& pixels);
 
 #endif

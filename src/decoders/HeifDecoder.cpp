@@ -84,20 +84,12 @@ extern "C" int LumbrakeDecodeHeif(const unsigned char* data, size_t size, int co
     if (!decoding.Open(data, size) || decoding.StoredWidth() <= 0 || decoding.StoredHeight() <= 0 ||
         !plausible(decoding.StoredWidth(), decoding.StoredHeight(), size))
         return PICTURE_NOT_DECODED;
-    // A picture of tiles is allocated at the size its grid states, which
-    // may be far larger than the size it says it has.
-    uint32_t canvasWidth = 0, canvasHeight = 0;
-    switch (ReadHeifCanvas(data, size, canvasWidth, canvasHeight))
-    {
-    case HeifCanvas::NONE:
-        break;
-    case HeifCanvas::STATED:
-        if (!plausible(canvasWidth, canvasHeight, size))
-            return PICTURE_NOT_DECODED;
-        break;
-    case HeifCanvas::DAMAGED:
+    // A picture of tiles or an overlay is allocated at the size its own
+    // data states, and its tiles, inputs and alpha each at theirs: all of
+    // them together are what the file claims.
+    uint64_t canvasPixels = 0;
+    if (!CountHeifCanvasPixels(data, size, canvasPixels) || !plausible(canvasPixels, 1, size))
         return PICTURE_NOT_DECODED;
-    }
     const bool alpha = decoding.HasAlpha();
     int width = 0, height = 0, stride = 0;
     const unsigned char* rows = decoding.Decode(alpha, width, height, stride);
