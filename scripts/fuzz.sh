@@ -1,22 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang in build-fuzz/ and runs each for the
-# given number of seconds (default 60), starting from the checked-in corpus.
+# given number of seconds (default 60), starting from the checked-in corpus;
+# or only the readers named after the seconds, by their corpus folder.
 # Inputs found to be new are kept in build-fuzz/corpus/, failing inputs in
 # build-fuzz/artifacts/; a failure ends the run with a non-zero status.
-#   bash scripts/fuzz.sh 3600      # an hour per reader
+#   bash scripts/fuzz.sh 3600               # an hour per reader
+#   bash scripts/fuzz.sh 2700 corner batch  # 45 minutes each of two
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+[ $# -gt 0 ] && shift
 bash scripts/deps.sh clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMBRAKE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 # corpus folder:target, one per reader
 readers=(sprite:sprite_reader_fuzzer registry:wine_registry_reader_fuzzer corner:corner_decoder_fuzzer
          batch:batch_picture_fuzzer exif:exif_orientation_fuzzer)
+if [ $# -gt 0 ]; then
+  chosen=()
+  for name in "$@"; do
+    found=""
+    for reader in "${readers[@]}"; do
+      [ "${reader%%:*}" = "$name" ] && found="$reader"
+    done
+    [ -n "$found" ] || { echo "fuzz.sh: no reader '$name' (${readers[*]%%:*})" >&2; exit 2; }
+    chosen+=("$found")
+  done
+  readers=("${chosen[@]}")
+fi
 cmake --build build-fuzz -j "$(nproc)" --target "${readers[@]#*:}"
 
-export ASAN_OPTIONS=detect_leaks=1
+# Freed memory is kept poisoned for a while to catch its later use, but
+# not ASan's default 256 MiB of it, which with the allocator's own keeping
+# grew a long run's process past the limit below in about half an hour on
+# no input at all; what is freed goes back to the system too.
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32:allocator_release_to_os_interval_ms=500
 # The system libraries' own leaks, each with its reason, as in the tests.
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -29,8 +48,13 @@ for reader in "${readers[@]}"; do
   # An input taking over 5 s counts as a hang; one allocating over 512 MiB at
   # once, or growing the process past 1 GiB, as a finding: no small file
   # may claim that much.
+  # A claim of many pixels needs file size behind it: the whole-picture
+  # reader may grow inputs well past its largest seed (16 KB), which
+  # libFuzzer would otherwise keep as the most.
+  length=()
+  [ "$corpus" = batch ] && length=(-max_len=65536)
   if ! "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=5 \
-      -rss_limit_mb=1024 -malloc_limit_mb=512 \
+      -rss_limit_mb=1024 -malloc_limit_mb=512 "${length[@]}" \
       -dict="tests/fuzz/$corpus.dict" -artifact_prefix="build-fuzz/artifacts/$corpus-" \
       -print_final_stats=1 "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus" \
       >"build-fuzz/$corpus.log" 2>&1; then

@@ -8,8 +8,16 @@
 #include "formats/Orientation.h"
 #include "formats/PortraitFile.h"
 
+#include "LibraryFixtures.h"
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 #include <wx/colour.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 
 
@@ -115,6 +123,97 @@ TEST_F(CaptureFrameTest, TransparentPartsShowTheColoursACaptureSaves)
         CaptureFrame* frame = OpenFrame(picture);
         frame->MoveBox(30, 40);
         ExpectShows(frame, WithInvertedOutline(colours, 30, 40));
+        m_frame->Destroy();
+        ProcessPendingEvents();
+    }
+}
+
+// What reaches the toolkit's log target, which in a window run shows each
+// message in a box of its own.
+class RecordingLog : public wxLog
+{
+public:
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
+    {
+        messages.push_back(message);
+    }
+};
+
+// Standard error, written into a file while one lives.
+class CapturedStandardError
+{
+public:
+    CapturedStandardError() : m_saved(dup(2))
+    {
+        std::fflush(stderr);
+        const int file = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 2);
+        close(file);
+    }
+    ~CapturedStandardError()
+    {
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+    }
+    std::string Text() const
+    {
+        std::fflush(stderr);
+        const Bytes bytes = ReadBytes(m_path);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+private:
+    TempDir m_dir;
+    std::string m_path = m_dir / "stderr";
+    int m_saved;
+};
+
+// libpng and libtiff warn about sound files they then read whole: a common
+// sRGB profile libpng knows to be slightly off (astronaut.png, from
+// scikit-image's data, as Debian ships it), a camera's private TIFF tag.
+// The window shows the picture and no box; the warning goes to standard
+// error.
+TEST_F(CaptureFrameTest, ReadersWarningsAboutPicturesThatLoadOpenNoBox)
+{
+    const wxImage gradient = MakeGradient(60, 70);
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        const char* warning;
+    } cases[] = {
+        {"astronaut.png", ReadBytes(PictureFixture("astronaut.png")), "lumbrake: iCCP: known incorrect sRGB profile"},
+        {"scan.tif", TiffWithPrivateTag(gradient), "lumbrake: Unknown field with tag 65000 (0xfde8) encountered"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxImage expected;
+        {
+            const wxLogNull quiet;
+            expected = DecodeWithToolkit(c.file);
+        }
+        ASSERT_TRUE(expected.IsOk());
+        WriteBytes(m_dir / c.name, c.file);
+        RecordingLog* log = new RecordingLog;
+        wxLog* before = wxLog::SetActiveTarget(log);
+        {
+            const CapturedStandardError standardError;
+            m_frame = new CaptureFrame(m_dir / c.name, m_dir.Path(), "", m_errors);
+            ShowAndWait(m_frame);
+            EXPECT_NE(standardError.Text().find(c.warning), std::string::npos) << standardError.Text();
+        }
+        wxLog::SetActiveTarget(before);
+        EXPECT_TRUE(log->messages.empty()) << log->messages.front();
+        delete log;
+        EXPECT_EQ(m_frame->GetClientSize(), expected.GetSize());
+        const RgbPixels captured = m_frame->CapturedPixels();
+        EXPECT_EQ(captured.data, PixelsOf(ExpectedCorner(expected, m_frame->GetBoxPosition().x,
+                                                         m_frame->GetBoxPosition().y)));
         m_frame->Destroy();
         ProcessPendingEvents();
     }

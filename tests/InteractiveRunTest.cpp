@@ -515,6 +515,24 @@ TEST_F(InteractiveRunTest, EscapeClosesWithoutSaving)
     EXPECT_FALSE(FileExists(UsersFolder()));
 }
 
+// A sound photo whose colour profile libpng warns about opens with the
+// capture window alone: no box with the warning over it.
+TEST_F(InteractiveRunTest, PhotoWhoseReaderWarnsOpensWithTheWindowAlone)
+{
+    WriteBytes(m_dir / "astronaut.png", ReadBytes(PictureFixture("astronaut.png")));
+    DesktopSession session({}, Options());
+    const std::string frame = OpenPicture(session, m_dir / "astronaut.png");
+    ASSERT_FALSE(frame.empty()) << "no capture window";
+    EXPECT_EQ(session.WaitForNewWindow(std::string(APP_TITLE) + " Warning", 3), "") << "a warning box opened";
+    session.Keys(frame, {"Escape"});
+    ExpectEndsWith(session, 0);
+    if (!m_windowsBuild)
+    {
+        EXPECT_NE(session.StandardError().find("lumbrake: iCCP: known incorrect sRGB profile"), std::string::npos)
+            << session.StandardError();
+    }
+}
+
 // A Linux player's game as each launcher keeps it, in a prefix of its own
 // under a home made for the case; no WINEPREFIX names it.
 TEST_F(InteractiveRunTest, TheGameIsFoundInTheLaunchersPrefixes)

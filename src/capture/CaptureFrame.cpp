@@ -6,6 +6,7 @@
 #include "handlers/ImagePixels.h"
 #include "formats/Orientation.h"
 #include "handlers/PictureClaim.h"
+#include "handlers/ReaderMessages.h"
 #include "formats/PortraitFile.h"
 #include "host/Host.h"
 
@@ -51,6 +52,7 @@ CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir,
 {
     {
         const PicturePixelLimit limit(MOST_SHOWN_PIXELS);
+        const ReaderMessagesToStandardError readers;
         if (!m_picture.Load(picturePath, AvailableClientSize()))
             m_reporter.ReportError(_("Unable to open image file"));
     }

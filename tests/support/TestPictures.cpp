@@ -176,6 +176,44 @@ void PutLE32(Bytes& bytes, size_t at, uint32_t value)
 
 } // namespace
 
+Bytes TiffWithPrivateTag(const wxImage& picture)
+{
+    const uint32_t width = uint32_t(picture.GetWidth()), height = uint32_t(picture.GetHeight());
+    // Little-endian: the header, one directory of 11 entries at 8, the
+    // three bits-per-sample values after it, then the pixels.
+    const uint32_t entries = 11, bitsAt = 8 + 2 + entries * 12 + 4, pixelsAt = bitsAt + 6;
+    Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const auto put = [&tiff](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            tiff.push_back(uint8_t(value >> (8 * i)));
+    };
+    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        put(tag, 2);
+        put(type, 2);
+        put(count, 4);
+        put(value, 4); // a SHORT or four ASCII bytes sit at the start of the field
+    };
+    const uint16_t SHORT = 3, LONG = 4, ASCII = 2;
+    put(entries, 2);
+    entry(256, LONG, 1, width);                      // ImageWidth
+    entry(257, LONG, 1, height);                     // ImageLength
+    entry(258, SHORT, 3, bitsAt);                    // BitsPerSample, at bitsAt
+    entry(259, SHORT, 1, 1);                         // Compression: none
+    entry(262, SHORT, 1, 2);                         // PhotometricInterpretation: RGB
+    entry(273, LONG, 1, pixelsAt);                   // StripOffsets
+    entry(277, SHORT, 1, 3);                         // SamplesPerPixel
+    entry(278, LONG, 1, height);                     // RowsPerStrip: one strip
+    entry(279, LONG, 1, width * height * 3);         // StripByteCounts
+    entry(284, SHORT, 1, 1);                         // PlanarConfiguration: interleaved
+    entry(65000, ASCII, 4, 'c' | 'a' << 8 | 'm' << 16); // the private tag: "cam"
+    put(0, 4);                                       // no next directory
+    for (int i = 0; i < 3; ++i)
+        put(8, 2);
+    const Bytes pixels = PixelsOf(picture);
+    tiff.insert(tiff.end(), pixels.begin(), pixels.end());
+    return tiff;
+}
+
 Bytes MakeSprite(const SpriteLayout& layout)
 {
     const size_t entryAt = 12 + size_t(layout.tableOffset);

@@ -76,6 +76,11 @@ Bytes ExifOrientationBlock(int orientation, bool bigEndian = false);
 // The JPEG with an APP1 segment holding payload right after its start.
 Bytes WithApp1(const Bytes& jpeg, const Bytes& payload);
 
+// An uncompressed RGB TIFF of the picture that also holds a private tag
+// (65000, as cameras and scanners add their own), which libtiff warns it
+// does not know and then skips.
+Bytes TiffWithPrivateTag(const wxImage& picture);
+
 struct SpriteLayout
 {
     uint16_t entryCount = 1;
