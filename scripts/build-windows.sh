@@ -11,19 +11,21 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev nasm meson ninja-build dpkg-dev zip
 prefix=$(bash scripts/windows-toolkit.sh | tail -n 1)
 decoders=$(bash scripts/windows-decoders.sh | tail -n 1)
+dlib=$(bash scripts/dlib.sh windows | tail -n 1)
 # Libraries found in other prefixes stay in CMake's cache: new prefixes
 # (rebuilt libraries) configure afresh.
 fresh=()
-grep -qxF "LUMBRAKE_WINDOWS_PREFIX:UNINITIALIZED=$prefix;$decoders" build-windows/CMakeCache.txt 2>/dev/null ||
+grep -qxF "LUMBRAKE_WINDOWS_PREFIX:UNINITIALIZED=$prefix;$decoders;$dlib" build-windows/CMakeCache.txt 2>/dev/null ||
   fresh=(--fresh)
-cmake "${fresh[@]}" -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=scripts/mingw-w64.cmake -DLUMBRAKE_WINDOWS_PREFIX="$prefix;$decoders" \
+cmake "${fresh[@]}" -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=scripts/mingw-w64.cmake \
+  -DLUMBRAKE_WINDOWS_PREFIX="$prefix;$decoders;$dlib" -DLUMBRAKE_DLIB_PREFIX="$dlib" \
   -DwxWidgets_CONFIG_EXECUTABLE="$prefix/bin/wx-config" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
   -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include >/dev/null
 cmake --build build-windows -j "$(nproc)"
 x86_64-w64-mingw32-strip build-windows/lumbrake.exe
 
 version=$(bash scripts/project-version.sh)
-bash scripts/third-party-notices.sh build-windows/lumbrake.map "$version" "$prefix" "$decoders" \
+bash scripts/third-party-notices.sh build-windows/lumbrake.map "$version" "$prefix" "$decoders" "$dlib" \
   >build-windows/THIRD-PARTY-NOTICES.txt
 archive="build-windows/lumbrake-$version-windows-x64.zip"
 rm -f "$archive"

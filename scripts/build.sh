@@ -4,5 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+dlib=$(bash scripts/dlib.sh linux | tail -n 1)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRAKE_DLIB_PREFIX="$dlib" >/dev/null
 cmake --build build -j "$(nproc)"

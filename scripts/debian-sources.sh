@@ -80,7 +80,8 @@ origin_of() {
 
 # cache_prefix NAME SOURCE...: the folder for what NAME builds from the
 # source packages (as apt-get source takes them), with the compiler's version
-# and a digest of the building script, so that a changed recipe builds anew.
+# (CACHE_COMPILER's, the Windows cross-compiler unless set) and a digest of
+# the building script, so that a changed recipe builds anew.
 cache_prefix() {
   local name="$1" versions compiler recipe entry apt=() pinned=""
   shift
@@ -95,7 +96,7 @@ cache_prefix() {
   versions=$( (cd "$(mktemp -d)" && apt-get source --print-uris -qq "${apt[@]}" | grep -o "[^/']*\.dsc'" |
                sed "s/\.dsc'$//; s/%2b/+/g; s/%7e/~/g"; printf '%s' "$pinned") |
              sort | tr '\n' '-')
-  compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
+  compiler=$("${CACHE_COMPILER:-x86_64-w64-mingw32-g++-posix}" -dumpfullversion)
   recipe=$(sha256sum "$0" | cut -c 1-8)
   echo "${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/lumbrake/$name-${versions}gcc${compiler}-$recipe"
 }
@@ -154,4 +155,38 @@ begin_build() {
   for dsc in "$prefix"/sources/*.dsc; do
     dpkg-source --no-check -x "$dsc" >/dev/null
   done
+}
+
+# begin_main_build PREFIX SOURCE: as begin_build, for one source package of
+# which only the main part is needed: its .dsc, upstream tarball and Debian
+# tarball, each fetched by the digest apt lists, without the component
+# tarballs a package may carry beside them (dlib's 200 MB of trained models,
+# which the program does not use). The source is unpacked as dpkg-source
+# would, its patches applied, into a folder the script is then in.
+begin_main_build() {
+  local prefix="$1" entry="$2" url file size digest name
+  if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  rm -rf "$prefix"
+  mkdir -p "$prefix/sources"
+  name="${entry%%/*}"
+  while read -r url file size digest; do
+    case "$file" in *.orig-*.tar.*) continue ;; esac
+    download "${url//\'/}" "$prefix/sources/$file" "${digest#SHA256:}" || exit 1
+  done < <(cd "$work" && apt-get source --print-uris -qq "$entry" | grep "^'")
+  printf '%s\t%s\n' "$name" "$(origin_of "$entry"), without its component tarballs" >"$prefix/sources/ORIGINS"
+  touch "$prefix/sources/.complete"
+  cd "$work"
+  tar -xf "$prefix"/sources/*.orig.tar.*
+  cd "$(ls -d */ | head -n 1)"
+  tar -xf "$prefix"/sources/*.debian.tar.*
+  if [ -f debian/patches/series ]; then
+    grep -v '^#' debian/patches/series | while read -r patch _; do
+      [ -n "$patch" ] && patch -s -p1 <"debian/patches/$patch"
+    done
+  fi
 }

@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 bash scripts/deps.sh clang libclang-rt-14-dev
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+dlib=$(bash scripts/dlib.sh linux | tail -n 1)
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRAKE_DLIB_PREFIX="$dlib" \
   -DLUMBRAKE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 # corpus folder:target, one per reader
 readers=(sprite:sprite_reader_fuzzer registry:wine_registry_reader_fuzzer corner:corner_decoder_fuzzer

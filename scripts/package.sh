@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh dpkg-dev fakeroot lintian desktop-file-utils appstream man-db gzip
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+dlib=$(bash scripts/dlib.sh linux | tail -n 1)
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DLUMBRAKE_DLIB_PREFIX="$dlib" \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build build-package -j "$(nproc)"
 rm -f build-package/lumbrake_*.deb

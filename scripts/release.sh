@@ -36,7 +36,8 @@ rm -rf dist
 mkdir -p dist/windows-sources
 cp "$deb" "$zip" dist/
 git archive --format=tar --prefix="lumbrake-$version/" HEAD | gzip -n -9 >"dist/lumbrake-$version-source.tar.gz"
-for prefix in "$(bash scripts/windows-toolkit.sh | tail -n 1)" "$(bash scripts/windows-decoders.sh | tail -n 1)"; do
+for prefix in "$(bash scripts/windows-toolkit.sh | tail -n 1)" "$(bash scripts/windows-decoders.sh | tail -n 1)" \
+              "$(bash scripts/dlib.sh windows | tail -n 1)"; do
   cp "$prefix"/sources/*_* dist/windows-sources/
 done
 (cd dist && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)

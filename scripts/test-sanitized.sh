@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRAKE_SANITIZE=ON >/dev/null
+dlib=$(bash scripts/dlib.sh linux | tail -n 1)
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRAKE_SANITIZE=ON -DLUMBRAKE_DLIB_PREFIX="$dlib" \
+  >/dev/null
 cmake --build build-sanitize -j "$(nproc)"
 
 # Full stacks, so that a suppression can name the caller that owns a leak.

@@ -23,6 +23,7 @@ source_of_archive() {
     libde265.a) echo libde265 ;;
     libdav1d.a) echo dav1d ;;
     libheif.a) echo libheif ;;
+    libdlib.a) echo dlib ;;
     *) return 1 ;;
   esac
 }

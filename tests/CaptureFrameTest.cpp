@@ -4,6 +4,7 @@
 #include "TestPictures.h"
 #include "WindowTesting.h"
 
+#include "capture/ViewLadder.h"
 #include "formats/AreaAverage.h"
 #include "formats/Orientation.h"
 #include "formats/PortraitFile.h"
@@ -203,17 +204,21 @@ TEST_F(CaptureFrameTest, ReadersWarningsAboutPicturesThatLoadOpenNoBox)
         wxLog* before = wxLog::SetActiveTarget(log);
         {
             const CapturedStandardError standardError;
-            m_frame = new CaptureFrame(m_dir / c.name, m_dir.Path(), "", m_errors);
+            m_frame = new CaptureFrame(m_dir / c.name, m_dir.Path(), "", Faces(), m_errors);
             ShowAndWait(m_frame);
             EXPECT_NE(standardError.Text().find(c.warning), std::string::npos) << standardError.Text();
         }
         wxLog::SetActiveTarget(before);
         EXPECT_TRUE(log->messages.empty()) << log->messages.front();
         delete log;
-        EXPECT_EQ(m_frame->GetClientSize(), expected.GetSize());
-        const RgbPixels captured = m_frame->CapturedPixels();
-        EXPECT_EQ(captured.data, PixelsOf(ExpectedCorner(expected, m_frame->GetBoxPosition().x,
-                                                         m_frame->GetBoxPosition().y)));
+        // Whole, at the scale the window chose (astronaut.png's face is
+        // framed).
+        const ViewScale scale = m_frame->GetScale();
+        EXPECT_EQ(m_frame->GetClientSize(), wxSize(ScaledLength(expected.GetWidth(), scale),
+                                                   ScaledLength(expected.GetHeight(), scale)));
+        const wxPoint box = m_frame->GetBoxPosition();
+        EXPECT_EQ(m_frame->CapturedPixels().data,
+                  AreaAverage(ViewOf(expected), scale, box.x, box.y, BOX_WIDTH, BOX_HEIGHT).data);
         m_frame->Destroy();
         ProcessPendingEvents();
     }
@@ -375,10 +380,10 @@ TEST_F(CaptureFrameTest, PicturesLargerThanTheScreenOpenScaledToFitIt)
         wxSize client;
     } cases[] = {
         {1600, 1200, wxBITMAP_TYPE_JPEG, {1, 1}, {1600, 1200}},
-        {1700, 1000, wxBITMAP_TYPE_BMP, {3, 4}, {1275, 750}},
-        {1700, 1000, wxBITMAP_TYPE_JPEG, {3, 4}, {1275, 750}},
-        {4000, 3000, wxBITMAP_TYPE_JPEG, {1, 3}, {1333, 1000}},
-        {1000, 3000, wxBITMAP_TYPE_PNG, {1, 3}, {333, 1000}},
+        {1700, 1000, wxBITMAP_TYPE_BMP, {5, 6}, {1416, 833}},
+        {1700, 1000, wxBITMAP_TYPE_JPEG, {5, 6}, {1416, 833}},
+        {4000, 3000, wxBITMAP_TYPE_JPEG, {3, 8}, {1500, 1125}},
+        {1000, 3000, wxBITMAP_TYPE_PNG, {3, 8}, {375, 1125}},
     };
     for (const auto& c : cases)
     {
@@ -398,7 +403,7 @@ TEST_F(CaptureFrameTest, KeysAndTheWheelStepTheScale)
     ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
     CaptureFrame* frame =
         OpenFile(EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_JPEG), "photo.jpg");
-    frame->MoveBox(300, 200); // centre (324, 228): picture point (972, 684)
+    frame->MoveBox(300, 200); // centre (324, 228): picture point (864, 608)
     const struct
     {
         const char* step;
@@ -407,15 +412,15 @@ TEST_F(CaptureFrameTest, KeysAndTheWheelStepTheScale)
         ViewScale scale;
         wxPoint box;
     } steps[] = {
-        {"+ at the largest scale that fits", '+', 0, {1, 3}, {300, 200}},
-        {"-", '-', 0, {1, 4}, {219, 143}},
-        {"keypad -", WXK_NUMPAD_SUBTRACT, 0, {1, 6}, {138, 86}},
-        {"wheel towards the user", 0, -120, {1, 8}, {98, 58}},
-        {"half a notch away", 0, 60, {1, 8}, {98, 58}},
-        {"another half", 0, 60, {1, 6}, {139, 87}},
-        {"=", '=', 0, {1, 4}, {221, 145}},
-        {"keypad +", WXK_NUMPAD_ADD, 0, {1, 3}, {303, 203}},
-        {"two notches towards the user", 0, -240, {1, 6}, {140, 88}},
+        {"+ at the largest scale that fits", '+', 0, {3, 8}, {300, 200}},
+        {"-", '-', 0, {1, 3}, {264, 175}},
+        {"keypad -", WXK_NUMPAD_SUBTRACT, 0, {3, 10}, {235, 155}},
+        {"wheel towards the user", 0, -120, {1, 4}, {192, 125}},
+        {"half a notch away", 0, 60, {1, 4}, {192, 125}},
+        {"another half", 0, 60, {3, 10}, {235, 156}},
+        {"=", '=', 0, {1, 3}, {264, 176}},
+        {"keypad +", WXK_NUMPAD_ADD, 0, {3, 8}, {300, 202}},
+        {"two notches towards the user", 0, -240, {3, 10}, {235, 156}},
     };
     for (const auto& s : steps)
     {
@@ -429,13 +434,13 @@ TEST_F(CaptureFrameTest, KeysAndTheWheelStepTheScale)
                   wxSize(ScaledLength(4000, s.scale), ScaledLength(3000, s.scale))) << s.step;
     }
     // From the bottom-right corner down to the smallest scale at which the
-    // picture holds the box (83 x 62), which keeps it inside.
+    // picture holds the box (75 x 56), which keeps it inside.
     frame->MoveBox(5000, 5000);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 30; ++i)
         SendKey('-');
-    EXPECT_EQ(frame->GetScale(), (ViewScale{1, 48}));
-    EXPECT_EQ(frame->GetClientSize(), wxSize(83, 62));
-    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(35, 6));
+    EXPECT_EQ(frame->GetScale(), (ViewScale{3, 160}));
+    EXPECT_EQ(frame->GetClientSize(), wxSize(75, 56));
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(27, 0));
 }
 
 TEST_F(CaptureFrameTest, PicturesThatFitStayAtScaleOneUnlessMadeSmaller)
@@ -445,15 +450,23 @@ TEST_F(CaptureFrameTest, PicturesThatFitStayAtScaleOneUnlessMadeSmaller)
     SendKey('+');
     EXPECT_EQ(frame->GetScale(), (ViewScale{1, 1}));
     EXPECT_EQ(frame->GetClientSize(), wxSize(200, 150));
-    SendKey('-');
-    EXPECT_EQ(frame->GetScale(), (ViewScale{3, 4}));
-    EXPECT_EQ(frame->GetClientSize(), wxSize(150, 112));
-    SendKey('-');
-    EXPECT_EQ(frame->GetClientSize(), wxSize(100, 75));
-    SendKey('-'); // at a third, 50 rows could not hold the box
-    EXPECT_EQ(frame->GetScale(), (ViewScale{1, 2}));
-    SendKey('+');
-    SendKey('+');
+    const struct
+    {
+        ViewScale scale;
+        wxSize client;
+    } smaller[] = {
+        {{5, 6}, {166, 125}}, {{3, 4}, {150, 112}}, {{2, 3}, {133, 100}}, {{3, 5}, {120, 90}},
+        {{1, 2}, {100, 75}},  {{5, 12}, {83, 62}},  {{3, 8}, {75, 56}},
+        {{3, 8}, {75, 56}}, // at a third, 50 rows could not hold the box
+    };
+    for (const auto& step : smaller)
+    {
+        SendKey('-');
+        EXPECT_EQ(frame->GetScale(), step.scale);
+        EXPECT_EQ(frame->GetClientSize(), step.client);
+    }
+    for (int i = 0; i < 7; ++i)
+        SendKey('+');
     EXPECT_EQ(frame->GetScale(), (ViewScale{1, 1}));
     frame->MoveBox(10, 20);
     ExpectShows(frame, WithInvertedOutline(m_picture, 10, 20));
@@ -465,7 +478,7 @@ TEST_F(CaptureFrameTest, BoxStaysInsideTheScaledPicture)
     CaptureFrame* frame =
         OpenFile(EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_JPEG), "photo.jpg");
     frame->MoveBox(5000, 5000);
-    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(1333 - 48, 1000 - 56));
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(1500 - 48, 1125 - 56));
     SendMouse(wxEVT_MOTION, -10, 500);
     EXPECT_EQ(frame->GetBoxPosition(), wxPoint(0, 472));
     EXPECT_FALSE(SendKey(WXK_LEFT));
@@ -520,16 +533,112 @@ TEST_F(CaptureFrameTest, TurnedPhotosLargerThanTheScreenAreScaledUpright)
     const Bytes jpeg = EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_JPEG);
     const wxImage upright = DecodeWithToolkit(jpeg).Rotate90(true);
     CaptureFrame* frame = OpenFile(WithApp1(jpeg, ExifOrientationBlock(6)), "photo.jpg");
-    ASSERT_EQ(frame->GetScale(), (ViewScale{1, 4}));
-    ASSERT_EQ(frame->GetClientSize(), wxSize(750, 1000));
-    const wxImage averaged = ImageOf(AreaAverage(ViewOf(upright), {1, 4}, 0, 0, 750, 1000));
+    ASSERT_EQ(frame->GetScale(), (ViewScale{3, 10}));
+    ASSERT_EQ(frame->GetClientSize(), wxSize(900, 1200));
+    const wxImage averaged = ImageOf(AreaAverage(ViewOf(upright), {3, 10}, 0, 0, 900, 1200));
     frame->MoveBox(600, 900);
-    // Shown from libjpeg's decoding at a quarter, which is close to the
-    // average (a sideways picture would be far from it); captured from the
-    // photo itself, exactly.
+    // Shown from libjpeg's decoding at three eighths, averaged the rest of
+    // the way, which is close to the average (a sideways picture would be
+    // far from it); captured from the photo itself, exactly.
     ProcessPendingEvents();
     EXPECT_LT(MeanDifference(GrabClientArea(frame), WithInvertedOutline(averaged, 600, 900)), 3.0);
     EXPECT_EQ(frame->CapturedPixels().data, PixelsOf(ExpectedCorner(averaged, 600, 900)));
+}
+
+// A photo with a face opens with the box centred on the face, at the
+// largest scale at which the face is at most three quarters of the box's
+// width (36 pixels) on the screen: within a rung of that, as the
+// detector's square is a guess within a tenth of the face's size.
+TEST_F(CaptureFrameTest, PhotosWithAFaceOpenWithTheFaceFramed)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    const struct
+    {
+        const char* name;
+        wxSize size;
+        double zoom;
+        wxPoint at;
+        wxBitmapType type;
+    } cases[] = {
+        {"phone photo, face 400 pixels wide", {4000, 3000}, 4.5, {1500, 400}, wxBITMAP_TYPE_JPEG},
+        {"a selfie", {3000, 4000}, 12, {-1500, -600}, wxBITMAP_TYPE_JPEG},
+        {"a photo that fits the screen", {800, 600}, 1.5, {100, 50}, wxBITMAP_TYPE_PNG},
+        {"astronaut.png as it is", {512, 512}, 1, {0, 0}, wxBITMAP_TYPE_PNG},
+        {"face at the right and bottom edges", {1200, 900}, 2, {1200 - 560, 900 - 360}, wxBITMAP_TYPE_BMP},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const FacePhoto photo = MakeFacePhoto(c.size, c.zoom, c.at);
+        CaptureFrame* frame = OpenFile(EncodeWithToolkit(photo.picture, c.type), "face");
+        const ViewScale scale = frame->GetScale();
+        const double shownWidth = photo.face.width * double(scale.numerator) / scale.denominator;
+        EXPECT_LE(shownWidth, 36 * 1.1);
+        EXPECT_GT(shownWidth, 36 / 1.2 / 1.1);
+        // Centred on the face, unless that would put the box beyond the
+        // picture's edge.
+        const wxSize client = frame->GetClientSize();
+        const double centreX = (photo.face.x + photo.face.width / 2.0) * scale.numerator / scale.denominator;
+        const double centreY = (photo.face.y + photo.face.height / 2.0) * scale.numerator / scale.denominator;
+        const wxPoint box = frame->GetBoxPosition();
+        EXPECT_NEAR(box.x, std::max(0.0, std::min(centreX - 24, client.x - 48.0)), 4);
+        EXPECT_NEAR(box.y, std::max(0.0, std::min(centreY - 28, client.y - 56.0)), 4);
+        EXPECT_LE(box.x + BOX_WIDTH, client.x);
+        EXPECT_LE(box.y + BOX_HEIGHT, client.y);
+        frame->Destroy();
+        ProcessPendingEvents();
+    }
+}
+
+// A photo tagged as turned is searched upright: the face lying on its side
+// in the stored picture is found, and framed where it shows.
+TEST_F(CaptureFrameTest, FaceInATurnedPhotoIsFoundUpright)
+{
+    const FacePhoto photo = MakeFacePhoto({1200, 1600}, 2, {100, 300});
+    const Bytes stored = EncodeWithToolkit(photo.picture.Rotate90(false), wxBITMAP_TYPE_JPEG);
+    CaptureFrame* frame = OpenFile(WithApp1(stored, ExifOrientationBlock(6)), "turned.jpg");
+    const ViewScale scale = frame->GetScale();
+    EXPECT_EQ(frame->GetClientSize(), wxSize(ScaledLength(1200, scale), ScaledLength(1600, scale)));
+    const double shownWidth = photo.face.width * double(scale.numerator) / scale.denominator;
+    EXPECT_LE(shownWidth, 36 * 1.1);
+    EXPECT_GT(shownWidth, 36 / 1.2 / 1.1);
+    const wxPoint box = frame->GetBoxPosition();
+    EXPECT_NEAR(box.x + 24, (photo.face.x + photo.face.width / 2.0) * scale.numerator / scale.denominator, 4);
+    EXPECT_NEAR(box.y + 28, (photo.face.y + photo.face.height / 2.0) * scale.numerator / scale.denominator, 4);
+}
+
+// Pictures without a face open as they did before faces were looked for:
+// at the largest scale that fits, the box at the top-left corner. A false
+// face would move the box onto something else.
+TEST_F(CaptureFrameTest, PicturesWithoutAFaceOpenAtTheCorner)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    std::vector<std::pair<std::string, Bytes>> pictures = {
+        {"gradient.jpg", EncodeWithToolkit(MakeGradient(4000, 3000), wxBITMAP_TYPE_JPEG)},
+        {"noise.png", EncodeWithToolkit(MakeNoise(1000, 700), wxBITMAP_TYPE_PNG)},
+        {"blocks.bmp", EncodeWithToolkit(FlatBlocks(MakeNoise(300, 200)), wxBITMAP_TYPE_BMP)},
+        {"scan.tif", TiffWithPrivateTag(MakeGradient(640, 480))},
+    };
+    for (const LibraryFixture* fixture = LIBRARY_FIXTURES; fixture != LIBRARY_FIXTURES + LIBRARY_FIXTURE_COUNT;
+         ++fixture)
+        pictures.emplace_back(fixture->file, ReadBytes(PictureFixture(fixture->file)));
+    // The window itself, as a screenshot holds one.
+    ProcessPendingEvents();
+    CaptureFrame* shot = OpenFrame(MakeGradient(640, 400));
+    pictures.emplace_back("screenshot.png", EncodeWithToolkit(GrabClientArea(shot), wxBITMAP_TYPE_PNG));
+    shot->Destroy();
+    ProcessPendingEvents();
+    for (const auto& [name, bytes] : pictures)
+    {
+        SCOPED_TRACE(name);
+        CaptureFrame* frame = OpenFile(bytes, name);
+        const wxImage picture = m_picture;
+        const OfferedRungs rungs = RungsFor(picture.GetWidth(), picture.GetHeight(), 1600, 1200);
+        EXPECT_EQ(frame->GetScale(), VIEW_LADDER[rungs.first]);
+        EXPECT_EQ(frame->GetBoxPosition(), wxPoint(0, 0));
+        frame->Destroy();
+        ProcessPendingEvents();
+    }
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 # The layers of src/ (ARCHITECTURE.md), lowest first: a file includes its
 # own layer or lower ones, and the part without the toolkit includes no
 # toolkit header.
-set(layers host formats decoders batch handlers saving capture app program)
-set(without_toolkit host/posix host/Files.h host/Console.h host/ProgramPart.h formats decoders batch program)
+set(layers host formats decoders faces batch handlers saving capture app program)
+set(without_toolkit host/posix host/Files.h host/Console.h host/ProgramPart.h formats decoders faces batch program)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.h)
 set(faults "")

@@ -325,16 +325,16 @@ TEST_F(InteractiveRunTest, LargePhotoOpensInsideTheScreenAndTheWheelZooms)
     DesktopSession session({}, Options());
     const std::string frame = OpenPicture(session, m_dir / "IMG_0001.jpg");
     ASSERT_FALSE(frame.empty()) << "no capture window";
-    EXPECT_EQ(session.Size(frame), std::make_pair(1333, 1000)); // a third, on the 1600 x 1200 display
+    EXPECT_EQ(session.Size(frame), std::make_pair(1500, 1125)); // three eighths, on the 1600 x 1200 display
 
     session.Focus(frame); // Windows gives the wheel to the focused window
     session.MovePointer(frame, 400, 300);
     // A slow build may take seconds to show the new scale, and the moves
     // below must come after it; a notch it never got is turned once more.
     session.TurnWheel(-1);
-    if (!session.WaitForSize(frame, {1000, 750}, 20))
+    if (!session.WaitForSize(frame, {1333, 1000}, 20))
         session.TurnWheel(-1);
-    ASSERT_TRUE(session.WaitForSize(frame, {1000, 750}, 20)) << "not shown at a quarter"; // a quarter
+    ASSERT_TRUE(session.WaitForSize(frame, {1333, 1000}, 20)) << "not shown at a third";
     session.MovePointer(frame, 20, 20);
     session.MovePointer(frame, 500, 400); // the box at (476, 372)
     session.Click();
@@ -343,7 +343,7 @@ TEST_F(InteractiveRunTest, LargePhotoOpensInsideTheScreenAndTheWheelZooms)
     EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
 
     ExpectEndsWith(session, 0);
-    const wxImage area = ImageOf(AreaAverage(ViewOf(DecodeWithToolkit(photo)), {1, 4}, 476, 372, 48, 56));
+    const wxImage area = ImageOf(AreaAverage(ViewOf(DecodeWithToolkit(photo)), {1, 3}, 476, 372, 48, 56));
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player02.mug"), ExpectedPortrait(area));
 }
 

@@ -98,11 +98,15 @@ TEST(AreaAverage, MatchesAveragingWorkedOutWithRealNumbers)
     {
         ViewScale scale;
         int x, y, width, height;
-        int tolerance; // rounding of thirds and quarters in real numbers
+        int tolerance; // rounding of thirds, quarters, fifths and sixths in real numbers
     } cases[] = {
         {{1, 2}, 0, 0, 50, 38, 0},   {{1, 3}, 5, 4, 20, 18, 0},  {{1, 6}, 0, 0, 16, 12, 0},
         {{3, 4}, 0, 0, 75, 57, 1},   {{3, 4}, 31, 17, 40, 40, 1}, {{1, 4}, 20, 15, 10, 10, 0},
         {{1, 16}, 0, 0, 6, 4, 0},
+        // Rungs whose shown pixels straddle picture pixels on both sides.
+        {{5, 6}, 0, 0, 84, 64, 1},   {{5, 6}, 13, 9, 30, 30, 1}, {{3, 5}, 0, 0, 60, 46, 1},
+        {{5, 12}, 3, 2, 30, 25, 1},  {{3, 10}, 0, 0, 30, 23, 1}, {{5, 24}, 0, 0, 21, 16, 1},
+        {{3, 16}, 1, 1, 17, 13, 1},
     };
     for (const auto& c : cases)
     {
@@ -122,6 +126,23 @@ TEST(AreaAverage, ScaledLengthsAreWholeShownPixels)
     EXPECT_EQ(ScaledLength(100000, {1, 1}), 100000);
 }
 
+// From 1 down to 1/64, each rung smaller than the one before and at most
+// 1.2 times apart, so that some rung frames any face snugly.
+TEST(ViewLadder, RungsAreAtMostOneFifthApart)
+{
+    EXPECT_EQ(VIEW_LADDER[0], (ViewScale{1, 1}));
+    EXPECT_EQ(VIEW_LADDER[VIEW_LADDER_RUNGS - 1], (ViewScale{1, 64}));
+    for (int rung = 1; rung < VIEW_LADDER_RUNGS; ++rung)
+    {
+        const ViewScale larger = VIEW_LADDER[rung - 1], smaller = VIEW_LADDER[rung];
+        // smaller < larger <= 1.2 smaller, in whole numbers
+        const long long a = (long long)larger.numerator * smaller.denominator;
+        const long long b = (long long)smaller.numerator * larger.denominator;
+        EXPECT_GT(a, b) << "rung " << rung;
+        EXPECT_LE(5 * a, 6 * b) << "rung " << rung;
+    }
+}
+
 TEST(ViewLadder, PicturesOpenAtTheLargestScaleThatFitsAndStopWhereTheBoxCoversThem)
 {
     const struct
@@ -131,16 +152,16 @@ TEST(ViewLadder, PicturesOpenAtTheLargestScaleThatFitsAndStopWhereTheBoxCoversTh
         int areaWidth, areaHeight;
         ViewScale first, last;
     } cases[] = {
-        {"fits at scale 1", 200, 150, 1600, 1200, {1, 1}, {1, 2}},
-        {"exactly the area", 1600, 1200, 1600, 1200, {1, 1}, {1, 16}},
-        {"a pixel too wide", 1601, 1200, 1600, 1200, {3, 4}, {1, 16}},
-        {"12 megapixels", 4000, 3000, 1600, 1200, {1, 3}, {1, 48}},
+        {"fits at scale 1", 200, 150, 1600, 1200, {1, 1}, {3, 8}},
+        {"exactly the area", 1600, 1200, 1600, 1200, {1, 1}, {3, 64}},
+        {"a pixel too wide", 1601, 1200, 1600, 1200, {5, 6}, {3, 64}},
+        {"12 megapixels", 4000, 3000, 1600, 1200, {3, 8}, {3, 160}},
         {"24 megapixels", 6000, 4000, 1600, 1200, {1, 4}, {1, 64}},
-        {"upright photo", 3000, 4000, 1600, 1200, {1, 4}, {1, 48}},
+        {"upright photo", 3000, 4000, 1600, 1200, {3, 10}, {3, 160}},
         {"smaller than the box", 30, 40, 1600, 1200, {1, 1}, {1, 1}},
         {"the box's size", 48, 56, 1600, 1200, {1, 1}, {1, 1}},
         {"a strip that holds the box only at scale 1", 4000, 60, 1600, 1200, {1, 1}, {1, 1}},
-        {"wider than 32767 pixels", 40000, 3000, 1600, 1200, {1, 32}, {1, 48}},
+        {"wider than 32767 pixels", 40000, 3000, 1600, 1200, {3, 80}, {3, 160}},
         {"more than the last rung can fit", 300000, 4000, 1600, 1200, {1, 64}, {1, 64}},
     };
     for (const auto& c : cases)

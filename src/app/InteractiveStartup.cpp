@@ -57,6 +57,8 @@ bool PortraitApp::StartInteractive()
             m_errors.ReportError(problem);
     }
 
+    // Ready, most often, by the time a picture is chosen.
+    m_faces.Prepare();
     const wxString path = wxFileSelector(
         _("Select a file to capture from"), SelectorFolder(), wxEmptyString, wxEmptyString,
         SelectorWildcard(PictureFileFilters()),
@@ -65,7 +67,7 @@ bool PortraitApp::StartInteractive()
         return false;
     RememberPictureFolder(path);
 
-    CaptureFrame* frame = new CaptureFrame(path, m_gameDir, m_lastLogin, m_errors);
+    CaptureFrame* frame = new CaptureFrame(path, m_gameDir, m_lastLogin, m_faces, m_errors);
     frame->Show();
     return true;
 }

@@ -7,6 +7,7 @@
 #ifndef LUMBRAKE_APP_PORTRAITAPP_H
 #define LUMBRAKE_APP_PORTRAITAPP_H
 
+#include "capture/FaceFinder.h"
 #include "saving/ErrorReporter.h"
 
 #include <wx/app.h>
@@ -39,6 +40,8 @@ private:
 
     // The one error path, for the application and everything it starts.
     ErrorReporter m_errors;
+    // Made while the player chooses a picture; a batch run never makes it.
+    FaceFinder m_faces;
     wxString m_gameDir;
     wxString m_lastLogin;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "capture/CaptureFrame.h"
 
+#include "capture/FaceFraming.h"
 #include "capture/SavePortrait.h"
 
 #include "handlers/ImagePixels.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 wxBEGIN_EVENT_TABLE(CaptureFrame, wxFrame)
     EVT_PAINT(CaptureFrame::OnPaint)
@@ -44,7 +46,7 @@ wxRect WorkArea()
 } // namespace
 
 CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir, const wxString& lastLogin,
-                           const ErrorReporter& reporter)
+                           FaceFinder& faces, const ErrorReporter& reporter)
     : wxFrame(nullptr, wxID_ANY, wxTheApp->GetAppName(), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE, "frame"),
       m_gameDir(gameDir), m_lastLogin(lastLogin), m_reporter(reporter),
@@ -56,7 +58,7 @@ CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir,
         if (!m_picture.Load(picturePath, AvailableClientSize()))
             m_reporter.ReportError(_("Unable to open image file"));
     }
-    ShowAtRung(m_picture.Rungs().first);
+    OpenAtItsFace(faces);
     m_pointerSeen = m_pointerFollowed = wxGetMousePosition();
     SetIcon(LumbrakeIcon());
     // A frame without child windows takes no keyboard focus on GTK unless
@@ -92,6 +94,64 @@ wxSize CaptureFrame::AvailableClientSize()
     return WorkArea().GetSize() - (GetSize() - GetClientSize());
 }
 
+void CaptureFrame::OpenAtItsFace(FaceFinder& faces)
+{
+    // The face is looked for beside the making of the first view, which a
+    // picture without one opens with.
+    const OfferedRungs& rungs = m_picture.Rungs();
+    const wxSize upright = SwapsSides(m_picture.Orientation())
+                               ? wxSize(m_picture.StoredHeight(), m_picture.StoredWidth())
+                               : wxSize(m_picture.StoredWidth(), m_picture.StoredHeight());
+    const ViewScale searchScale = SearchScale(upright.x, upright.y);
+    std::future<std::vector<FoundFace>> search;
+    if (upright.x > BOX_WIDTH || upright.y > BOX_HEIGHT)
+        search = std::async(std::launch::async, [this, &faces, searchScale] {
+            return faces.Find(m_picture.Upright(searchScale).View());
+        });
+    int rung = rungs.first;
+    wxImage view = ViewAt(rung);
+    wxPoint box(0, 0);
+    const std::vector<FoundFace> found = search.valid() ? search.get() : std::vector<FoundFace>();
+    if (const FoundFace* face = MostProminentFace(found))
+    {
+        const FramedFace framed = FrameFace(*face, searchScale, rungs);
+        if (framed.rung != rung)
+            view = ViewAt(framed.rung);
+        rung = framed.rung;
+        box = wxPoint(framed.boxX, framed.boxY);
+    }
+    ShowView(rung, view);
+    MoveBox(box.x, box.y);
+}
+
+wxImage CaptureFrame::ViewAt(int rung) const
+{
+    // The bitmap is made from the picture as shown: at full size only when
+    // it fits on the screen.
+    const ViewScale scale = VIEW_LADDER[rung];
+    const int orientation = m_picture.Orientation();
+    if (scale == ViewScale{1, 1} && orientation == UPRIGHT)
+        return m_picture.Whole();
+    if (scale == ViewScale{1, 1})
+        return ImageOf(Upright(ViewOf(m_picture.Whole()), orientation));
+    const RgbPixels scaled = m_picture.Scaled(scale);
+    if (scaled.data.empty())
+        m_reporter.ReportError(_("Unable to open image file"));
+    return ImageOf(orientation == UPRIGHT ? scaled : Upright(scaled.View(), orientation));
+}
+
+void CaptureFrame::ShowView(int rung, const wxImage& view)
+{
+    m_rung = rung;
+    m_memDC.SelectObject(wxNullBitmap);
+    m_view = view;
+    m_bitmap = wxBitmap(m_view);
+    m_memDC.SelectObject(m_bitmap);
+    SetClientSize(m_view.GetWidth(), m_view.GetHeight());
+    KeepOnScreen();
+    Refresh(false);
+}
+
 void CaptureFrame::ShowAtRung(int rung)
 {
     // The box's centre in upright picture pixels, before and after.
@@ -99,32 +159,7 @@ void CaptureFrame::ShowAtRung(int rung)
     const ViewScale after = VIEW_LADDER[rung];
     const double centreX = (m_boxX + BOX_WIDTH / 2.0) * before.denominator / before.numerator;
     const double centreY = (m_boxY + BOX_HEIGHT / 2.0) * before.denominator / before.numerator;
-    m_rung = rung;
-
-    // The bitmap is made from the picture as shown: at full size only when
-    // it fits on the screen.
-    m_memDC.SelectObject(wxNullBitmap);
-    const int orientation = m_picture.Orientation();
-    if (after == ViewScale{1, 1} && orientation == UPRIGHT)
-    {
-        m_view = m_picture.Whole();
-    }
-    else if (after == ViewScale{1, 1})
-    {
-        m_view = ImageOf(Upright(ViewOf(m_picture.Whole()), orientation));
-    }
-    else
-    {
-        const RgbPixels scaled = m_picture.Scaled(after);
-        if (scaled.data.empty())
-            m_reporter.ReportError(_("Unable to open image file"));
-        m_view = ImageOf(orientation == UPRIGHT ? scaled : Upright(scaled.View(), orientation));
-    }
-    m_bitmap = wxBitmap(m_view);
-    m_memDC.SelectObject(m_bitmap);
-    SetClientSize(m_view.GetWidth(), m_view.GetHeight());
-    KeepOnScreen();
-    Refresh(false);
+    ShowView(rung, ViewAt(rung));
     MoveBox(int(std::lround(centreX * after.numerator / after.denominator - BOX_WIDTH / 2.0)),
             int(std::lround(centreY * after.numerator / after.denominator - BOX_HEIGHT / 2.0)));
 }

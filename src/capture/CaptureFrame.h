@@ -3,10 +3,12 @@
 // larger than the screen is shown smaller, at one of the ladder's scales;
 // the box is always BOX_WIDTH x BOX_HEIGHT pixels on the screen, and a
 // capture takes the picture area under it, averaged down to the portrait's
-// size from the picture itself.
+// size from the picture itself. A picture that holds a face opens with the
+// box on it, at the scale that frames it (FaceFraming.h).
 #ifndef LUMBRAKE_CAPTURE_CAPTUREFRAME_H
 #define LUMBRAKE_CAPTURE_CAPTUREFRAME_H
 
+#include "capture/FaceFinder.h"
 #include "capture/ShownPicture.h"
 #include "capture/ViewLadder.h"
 #include "formats/RgbPixels.h"
@@ -25,10 +27,11 @@ class CaptureFrame : public wxFrame
 {
 public:
     // The picture at picturePath, for a player of the game in gameDir;
-    // lastLogin is the ID offered where the player must type one. Failures
-    // go to reporter, which outlives the window.
+    // lastLogin is the ID offered where the player must type one. Faces are
+    // looked for with faces. Failures go to reporter; both outlive the
+    // window.
     CaptureFrame(const wxString& picturePath, const wxString& gameDir, const wxString& lastLogin,
-                 const ErrorReporter& reporter);
+                 FaceFinder& faces, const ErrorReporter& reporter);
     ~CaptureFrame() override;
 
     // Moves the box's top-left corner to (x, y) in the window, kept inside
@@ -46,6 +49,14 @@ public:
     ViewScale GetScale() const { return VIEW_LADDER[m_rung]; }
 
 private:
+    // The scale and the box's place the picture opens with: the largest
+    // scale at which it fits and the top-left corner, or where its most
+    // prominent face is framed.
+    void OpenAtItsFace(FaceFinder& faces);
+    // The picture upright at the ladder's rung.
+    wxImage ViewAt(int rung) const;
+    // Shows view, the picture at the ladder's rung.
+    void ShowView(int rung, const wxImage& view);
     // Shows the picture at the ladder's rung, keeping the picture point
     // under the box's centre there as far as the box may stay.
     void ShowAtRung(int rung);

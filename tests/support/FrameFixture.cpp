@@ -25,9 +25,16 @@ CaptureFrame* FrameFixture::OpenFile(const std::vector<unsigned char>& file, con
     m_picture = DecodeWithToolkit(file);
     const std::string path = m_dir / name;
     WriteBytes(path, file);
-    m_frame = new CaptureFrame(path, m_dir.Path(), lastLogin, m_errors);
+    m_frame = new CaptureFrame(path, m_dir.Path(), lastLogin, Faces(), m_errors);
     ShowAndWait(m_frame);
     return m_frame;
+}
+
+FaceFinder& FrameFixture::Faces()
+{
+    // Made once for the test program, as the program makes it once.
+    static FaceFinder faces;
+    return faces;
 }
 
 bool FrameFixture::SendKey(int keyCode)

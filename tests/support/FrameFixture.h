@@ -41,6 +41,8 @@ protected:
         return !m_frame || m_frame->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(m_frame);
     }
     std::string UsersFolder() const { return m_dir / "users"; }
+    // The face detector the windows use.
+    static FaceFinder& Faces();
 
     TempDir m_dir;
     // The window's error path, as a window run has it.

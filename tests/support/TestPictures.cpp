@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "TestPictures.h"
 
+#include "LibraryFixtures.h"
+
+#include <wx/log.h>
 #include <wx/palette.h>
 #include <wx/quantize.h>
 
@@ -12,6 +15,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 wxImage MakeGradient(int width, int height)
@@ -175,6 +179,21 @@ void PutLE32(Bytes& bytes, size_t at, uint32_t value)
 }
 
 } // namespace
+
+FacePhoto MakeFacePhoto(wxSize size, double zoom, wxPoint at)
+{
+    wxImage astronaut;
+    {
+        const wxLogNull quiet; // libpng's word on its colour profile
+        astronaut.LoadFile(wxString::FromUTF8(PictureFixture("astronaut.png")), wxBITMAP_TYPE_PNG);
+    }
+    const int side = int(std::lround(512 * zoom));
+    FacePhoto photo{MakeGradient(size.x, size.y), {}};
+    photo.picture.Paste(astronaut.Scale(side, side, wxIMAGE_QUALITY_HIGH), at.x, at.y);
+    photo.face = wxRect(at.x + int(std::lround(179 * zoom)), at.y + int(std::lround(83 * zoom)),
+                        int(std::lround(88 * zoom)), int(std::lround(88 * zoom)));
+    return photo;
+}
 
 Bytes TiffWithPrivateTag(const wxImage& picture)
 {

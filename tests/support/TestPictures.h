@@ -81,6 +81,17 @@ Bytes WithApp1(const Bytes& jpeg, const Bytes& payload);
 // does not know and then skips.
 Bytes TiffWithPrivateTag(const wxImage& picture);
 
+// A photo of a face: astronaut.png (tests/fixtures/pictures) enlarged zoom
+// times, its top-left corner at at, on a gradient of the given size; and
+// where the face is in it: the square the face detector finds in
+// astronaut.png at its own size (179, 83, 88 x 88), enlarged alike.
+struct FacePhoto
+{
+    wxImage picture;
+    wxRect face;
+};
+FacePhoto MakeFacePhoto(wxSize size, double zoom, wxPoint at);
+
 struct SpriteLayout
 {
     uint16_t entryCount = 1;
