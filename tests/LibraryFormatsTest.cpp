@@ -195,6 +195,10 @@ TEST(HeifCanvas, EveryCanvasDecodedForThePrimaryPictureCounts)
         {"tile_overlay_of_326_megapixels", RefusedFile("heic_grid_tile_overlay_claims_326_megapixels.heic"), false,
          0},
         {"alpha_grid_larger_than_its_picture", AlphaGridOf(26228, 31088), false, 0},
+        // The same, its alpha named in a reference box too short to hold
+        // it, which libheif reads all the same (found by the fuzzer).
+        {"alpha_reference_in_a_box_too_short",
+         ReadBytes(std::string(LUMBRAKE_FUZZ_CORPUS) + "/batch/heic_alpha_reference_in_a_box_too_short"), false, 0},
         // The grid's first tile is the grid itself (after "dimg": the
         // grid's ID, the count, then the first tile's ID).
         {"grid_made_of_itself", Edited("grid_turned.heic", "dimg", 8, {0, 1}), false, 0},

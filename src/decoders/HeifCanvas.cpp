@@ -178,20 +178,26 @@ private:
     }
 
     // The pictures made of others, and alpha and depth pictures. A file
-    // without references has neither.
+    // without references has neither. Read as libheif reads them: each
+    // reference's own box size is passed over, not followed, so that a
+    // reference in a box too short to hold it still counts.
     bool ReadReferences()
     {
-        Box iref, reference;
+        Box iref;
         if (!FindBox(m_begin, m_end, "iref", iref))
             return true;
-        ByteReader references = ReaderOf(iref);
-        const size_t idBytes = FullBoxVersion(references) == 0 ? 2 : 4;
-        while (references.Ok() && NextBox(references, reference))
+        ByteReader reader = ReaderOf(iref);
+        const size_t idBytes = FullBoxVersion(reader) == 0 ? 2 : 4;
+        while (reader.Ok() && reader.Left() > 0)
         {
-            const bool madeOf = IsType(reference.type, "dimg"), auxiliary = IsType(reference.type, "auxl");
-            if (!madeOf && !auxiliary)
-                continue;
-            ByteReader reader = ReaderOf(reference);
+            if (reader.BigEndian(4) == 1)
+                reader.Skip(8); // a 64-bit size
+            if (!reader.Has(4))
+                return false;
+            char type[4];
+            std::memcpy(type, reader.Here(), 4);
+            reader.Skip(4);
+            const bool madeOf = IsType(type, "dimg"), auxiliary = IsType(type, "auxl");
             const uint32_t from = uint32_t(reader.BigEndian(idBytes));
             const uint64_t count = reader.BigEndian(2);
             for (uint64_t i = 0; i < count && reader.Ok(); ++i)
@@ -204,10 +210,8 @@ private:
                 else if (auxiliary && m_items.count(to))
                     m_items[to].auxiliary.push_back(from);
             }
-            if (!reader.Ok())
-                return false;
         }
-        return references.Ok();
+        return reader.Ok();
     }
 
     // Each item's 'ispe'.
