@@ -6,12 +6,14 @@
 
 #include "DialogTesting.h"
 
+#include "capture/PortraitDialogs.h"
+#include "capture/SavePortrait.h"
+#include "formats/PortraitFile.h"
+
 #include <gtest/gtest.h>
-#include <wx/choicdlg.h>
 #include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/listbox.h>
-#include <wx/msgdlg.h>
-#include <wx/textdlg.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,20 +23,63 @@ namespace
 
 using SavePortraitTest = FrameFixture;
 
+// The portrait a dialog shows, at its own size and enlarged (an image that
+// is not IsOk() where it shows none).
+struct ShownPortrait
+{
+    wxImage actual;
+    wxImage enlarged;
+};
+
+ShownPortrait PortraitShownBy(wxWindow* dialog)
+{
+    for (wxWindow* child : dialog->GetChildren())
+        if (const PortraitView* view = dynamic_cast<PortraitView*>(child))
+            return {view->GetActualSize().ConvertToImage(),
+                    view->GetEnlarged().IsOk() ? view->GetEnlarged().ConvertToImage() : wxImage()};
+    return {};
+}
+
+// Every dialog opens wholly inside the work area of the display it is on.
+void ExpectInsideTheWorkArea(wxDialog* dialog)
+{
+    const int display = wxDisplay::GetFromWindow(dialog);
+    ASSERT_NE(display, wxNOT_FOUND);
+    const wxRect area = wxDisplay(unsigned(display)).GetClientArea();
+    EXPECT_TRUE(area.Contains(dialog->GetScreenRect())) << "at " << dialog->GetScreenRect().x << ","
+                                                         << dialog->GetScreenRect().y;
+}
+
+// What the ID and choice dialogs must show: the portrait that will be
+// written, decoded again, at its own size and three times enlarged.
+void ExpectShowsThePortrait(wxDialog* dialog, const wxImage& expected)
+{
+    if (!expected.IsOk())
+        return;
+    const ShownPortrait shown = PortraitShownBy(dialog);
+    ASSERT_TRUE(shown.actual.IsOk()) << "no portrait shown";
+    EXPECT_EQ(PixelsOf(shown.actual), PixelsOf(expected));
+    ASSERT_TRUE(shown.enlarged.IsOk()) << "no enlarged portrait";
+    EXPECT_EQ(PixelsOf(shown.enlarged),
+              PixelsOf(expected.Scale(3 * BOX_WIDTH, 3 * BOX_HEIGHT, wxIMAGE_QUALITY_NEAREST)));
+}
+
 // Answers the ID entry dialog: remembers what it offered, types an answer.
-class ExpectIdEntry : public wxExpectModalBase<wxTextEntryDialog, ExpectIdEntry>
+class ExpectIdEntry : public wxExpectModalBase<PlayerIdDialog, ExpectIdEntry>
 {
 public:
-    ExpectIdEntry(wxString* offered, const wxString& answer, int button = wxID_OK)
-        : m_offered(offered), m_answer(answer), m_button(button)
+    ExpectIdEntry(wxString* offered, const wxString& answer, int button = wxID_OK, wxImage portrait = wxImage())
+        : m_offered(offered), m_answer(answer), m_button(button), m_portrait(portrait)
     {
     }
 
 protected:
-    int OnInvoked(wxTextEntryDialog* dialog) const override
+    int OnInvoked(PlayerIdDialog* dialog) const override
     {
         *m_offered = dialog->GetValue();
         EXPECT_EQ(dialog->GetTitle(), "Vultane v2.0");
+        ExpectInsideTheWorkArea(dialog);
+        ExpectShowsThePortrait(dialog, m_portrait);
         dialog->SetValue(m_answer);
         return m_button;
     }
@@ -43,64 +88,64 @@ private:
     wxString* m_offered;
     wxString m_answer;
     int m_button;
+    wxImage m_portrait;
 };
 
-// Answers the user choice: remembers the choices, picks one and presses OK
-// the way the dialog's own button does, which is when it stores the choice.
-class ExpectUserChoice : public wxExpectModalBase<wxSingleChoiceDialog, ExpectUserChoice>
+// Answers the user choice: remembers the choices, picks one and presses OK.
+class ExpectUserChoice : public wxExpectModalBase<PlayerChoiceDialog, ExpectUserChoice>
 {
 public:
-    ExpectUserChoice(wxArrayString* offered, int pick) : m_offered(offered), m_pick(pick) {}
+    ExpectUserChoice(wxArrayString* offered, int pick, wxImage portrait = wxImage(), int button = wxID_OK)
+        : m_offered(offered), m_pick(pick), m_portrait(portrait), m_button(button)
+    {
+    }
 
 protected:
-    int OnInvoked(wxSingleChoiceDialog* dialog) const override
+    int OnInvoked(PlayerChoiceDialog* dialog) const override
     {
         EXPECT_EQ(dialog->GetTitle(), "Vultane v2.0");
-        wxListBox* list = nullptr;
-        for (wxWindow* child : dialog->GetChildren())
-            if (!list)
-                list = dynamic_cast<wxListBox*>(child);
-        if (!list)
-        {
-            ADD_FAILURE() << "no list in the choice dialog";
-            return wxID_CANCEL;
-        }
+        ExpectInsideTheWorkArea(dialog);
+        ExpectShowsThePortrait(dialog, m_portrait);
+        wxListBox* list = dialog->GetList();
         *m_offered = list->GetStrings();
         // Five or six names are wholly visible at once.
         EXPECT_EQ(list->GetSize().y, 150);
         EXPECT_GE(list->GetSize().x, 200);
-        dialog->SetSelection(m_pick);
-        // The dialog's OK handler also ends its modal run, which the hook
-        // stands in for here; the toolkit's complaint about that is expected.
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        ok.SetEventObject(dialog);
-        const wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
-        dialog->GetEventHandler()->ProcessEvent(ok);
-        wxSetAssertHandler(handler);
-        return wxID_OK;
+        EXPECT_EQ(list->GetSelection(), 0);
+        list->SetSelection(m_pick);
+        return m_button;
     }
 
 private:
     wxArrayString* m_offered;
     int m_pick;
+    wxImage m_portrait;
+    int m_button;
 };
 
-// Answers a message box and remembers its text.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
+// Answers a message, a confirmation or a warning, and remembers its text
+// and the portrait it shows.
+class ExpectMessage : public wxExpectModalBase<NoticeDialog, ExpectMessage>
 {
 public:
-    explicit ExpectMessage(wxString* text) : m_text(text) {}
+    explicit ExpectMessage(wxString* text, wxImage* portrait = nullptr) : m_text(text), m_portrait(portrait) {}
 
 protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
+    int OnInvoked(NoticeDialog* dialog) const override
     {
         *m_text = dialog->GetMessage();
         EXPECT_EQ(dialog->GetTitle(), "Vultane v2.0");
+        ExpectInsideTheWorkArea(dialog);
+        const ShownPortrait shown = PortraitShownBy(dialog);
+        EXPECT_FALSE(shown.enlarged.IsOk());
+        if (m_portrait)
+            *m_portrait = shown.actual;
         return wxID_OK;
     }
 
 private:
     wxString* m_text;
+    wxImage* m_portrait;
 };
 
 void MakeUserFiles(const std::string& folder, std::initializer_list<const char*> names)
@@ -115,13 +160,18 @@ TEST_F(SavePortraitTest, NoUserFilesAsksForTheIdWithTheLastLoginOffered)
     CaptureFrame* frame = OpenFrame(MakeGradient(200, 150), "player01");
     frame->MoveBox(30, 40);
     wxString offered, confirmation;
-    wxTEST_DIALOG(frame->SavePortrait(), ExpectIdEntry(&offered, "player01"),
-                  ExpectMessage(&confirmation));
+    wxImage confirmed;
+    const wxImage preview = DecodePortrait(ExpectedPortrait(m_picture, 30, 40));
+    wxTEST_DIALOG(frame->SavePortrait(), ExpectIdEntry(&offered, "player01", wxID_OK, preview),
+                  ExpectMessage(&confirmation, &confirmed));
 
     EXPECT_EQ(offered, "player01");
     const std::string portrait = UsersFolder() + "/player01.mug";
     EXPECT_EQ(confirmation, "Saved portrait as \"" + portrait + "\"");
     EXPECT_EQ(ReadBytes(portrait), ExpectedPortrait(m_picture, 30, 40));
+    // The confirmation shows what the file holds, at its own size.
+    ASSERT_TRUE(confirmed.IsOk()) << "no portrait confirmed";
+    EXPECT_EQ(PixelsOf(confirmed), PixelsOf(DecodePortrait(ReadBytes(portrait))));
     EXPECT_TRUE(FrameIsClosing());
 }
 
@@ -153,6 +203,23 @@ TEST_F(SavePortraitTest, NoIdWritesNothingAndKeepsTheWindowOpen)
     EXPECT_TRUE(ListFolder(UsersFolder()).empty());
 }
 
+TEST_F(SavePortraitTest, CancellingEitherDialogKeepsTheWindowAndTheBox)
+{
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150), "player01");
+    frame->MoveBox(30, 40);
+    wxString offered;
+    wxTEST_DIALOG(frame->SavePortrait(), ExpectIdEntry(&offered, "player01", wxID_CANCEL));
+    EXPECT_FALSE(FrameIsClosing());
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(30, 40));
+
+    MakeUserFiles(UsersFolder(), {"player01.usr", "player02.usr"});
+    wxArrayString ids;
+    wxTEST_DIALOG(frame->SavePortrait(), ExpectUserChoice(&ids, 1, wxImage(), wxID_CANCEL));
+    EXPECT_FALSE(FrameIsClosing());
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(30, 40));
+    EXPECT_EQ(ListFolder(UsersFolder()), (std::vector<std::string>{"player01.usr", "player02.usr"}));
+}
+
 TEST_F(SavePortraitTest, IdThatLeavesTheUsersFolderIsRefused)
 {
     CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
@@ -174,8 +241,12 @@ TEST_F(SavePortraitTest, OneUserFileNamesThePlayerWithoutAsking)
     CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
     frame->MoveBox(152, 94);
     wxString confirmation;
-    wxTEST_DIALOG(frame->SavePortrait(), ExpectMessage(&confirmation));
+    wxImage confirmed;
+    wxTEST_DIALOG(frame->SavePortrait(), ExpectMessage(&confirmation, &confirmed));
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(m_picture, 152, 94));
+    // Where no dialog asks, the confirmation is where the player sees it.
+    ASSERT_TRUE(confirmed.IsOk()) << "no portrait confirmed";
+    EXPECT_EQ(PixelsOf(confirmed), PixelsOf(DecodePortrait(ExpectedPortrait(m_picture, 152, 94))));
     EXPECT_TRUE(FrameIsClosing());
 }
 
@@ -186,7 +257,9 @@ TEST_F(SavePortraitTest, SeveralUserFilesAreOfferedByNameRegardlessOfCase)
 
     wxArrayString offered;
     wxString confirmation;
-    wxTEST_DIALOG(frame->SavePortrait(), ExpectUserChoice(&offered, 1), ExpectMessage(&confirmation));
+    wxTEST_DIALOG(frame->SavePortrait(),
+                  ExpectUserChoice(&offered, 1, DecodePortrait(ExpectedPortrait(m_picture))),
+                  ExpectMessage(&confirmation));
 
     EXPECT_EQ(wxJoin(offered, ','), "alice,bob,Carol,Dave,erin");
     EXPECT_EQ(ReadBytes(UsersFolder() + "/bob.mug"), ExpectedPortrait(m_picture));

@@ -75,17 +75,18 @@ CaptureFrame::~CaptureFrame()
 
 void CaptureFrame::SavePortrait()
 {
-    const UsersFolders folders = UsersFoldersOf(m_gameDir);
-    const wxString id = AskForPlayer(folders, m_lastLogin, m_reporter);
-    if (id.empty())
-        return;
+    // Taken first: the dialogs show it as it will be saved.
     const RgbPixels portrait = CapturedPixels();
     if (portrait.data.empty())
     {
         m_reporter.ReportError(_("Unable to open image file"));
         return;
     }
-    if (SavePlayerPortrait(portrait.View(), folders, id, m_reporter))
+    const UsersFolders folders = UsersFoldersOf(m_gameDir);
+    const wxString id = AskForPlayer(folders, m_lastLogin, PortraitAsSaved(portrait.View()), this, m_reporter);
+    if (id.empty())
+        return;
+    if (SavePlayerPortrait(portrait.View(), folders, id, this, m_reporter))
         Close(false);
 }
 

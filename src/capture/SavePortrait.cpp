@@ -1,58 +1,76 @@
 // SPDX-License-Identifier: MIT
 #include "capture/SavePortrait.h"
 
+#include "capture/PortraitDialogs.h"
+#include "formats/PortraitFile.h"
+#include "host/Files.h"
 #include "saving/FailureCause.h"
-#include "saving/WritePortrait.h"
 #include "saving/PlayerIds.h"
 #include "saving/UsersFolders.h"
-#include "host/Files.h"
+#include "saving/WritePortrait.h"
 
 #include <wx/app.h>
-#include <wx/choicdlg.h>
 #include <wx/intl.h>
-#include <wx/listbox.h>
-#include <wx/msgdlg.h>
-#include <wx/sizer.h>
-#include <wx/textdlg.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include <cstdio>
+#include <vector>
 
 namespace
 {
 
-// The list of players at the size the choice asks for. The toolkit's own
-// choice function ignores the size on GTK, where the list then shows two
-// and a half names.
-const wxSize PLAYER_LIST_SIZE(200, 150);
-
-class PlayerChoiceDialog : public wxSingleChoiceDialog
+// The picture in a portrait file's bytes; not IsOk() when there is none.
+wxImage PortraitInFile(const std::vector<unsigned char>& file)
 {
-public:
-    PlayerChoiceDialog(const wxString& message, const wxString& caption, const wxArrayString& ids)
-        : wxSingleChoiceDialog(nullptr, message, caption, ids)
-    {
-        m_listbox->SetMinSize(PLAYER_LIST_SIZE);
-        GetSizer()->SetSizeHints(this);
-        Centre(wxBOTH);
-    }
-};
+    if (file.size() <= sizeof PORTRAIT_TAG)
+        return wxImage();
+    const wxLogNull quiet; // a portrait that does not decode is shown as none
+    wxMemoryInputStream stream(file.data() + sizeof PORTRAIT_TAG, file.size() - sizeof PORTRAIT_TAG);
+    wxImage picture;
+    picture.LoadFile(stream, wxBITMAP_TYPE_JPEG);
+    return picture;
+}
+
+// The file's bytes; empty when it cannot be read.
+std::vector<unsigned char> FileBytes(const std::string& path)
+{
+    const FilePtr file(OpenForReading(path));
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[16384];
+    size_t got;
+    while (file && (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    return bytes;
+}
 
 // Without user files the player types an ID, the last login offered; one
 // file names the player; several are offered as a choice. Empty: cancelled.
-wxString ChoosePlayerId(const wxArrayString& ids, const wxString& lastLogin, const wxString& caption)
+wxString ChoosePlayerId(const wxArrayString& ids, const wxString& lastLogin, const wxImage& preview,
+                        const wxWindow* window)
 {
+    const wxString caption = wxTheApp->GetAppName();
     if (ids.empty())
-        return wxGetTextFromUser(_("Enter your tovarin ID"), caption, lastLogin, nullptr,
-                                 wxDefaultCoord, wxDefaultCoord, true);
+    {
+        PlayerIdDialog dialog(caption, _("Enter your tovarin ID"), lastLogin, preview);
+        return ShowOnScreen(dialog, window) == wxID_OK ? dialog.GetValue() : wxString();
+    }
     if (ids.size() == 1)
         return ids[0];
-    PlayerChoiceDialog dialog(_("Select user"), caption, ids);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetStringSelection() : wxString();
+    PlayerChoiceDialog dialog(caption, _("Select user"), ids, preview);
+    return ShowOnScreen(dialog, window) == wxID_OK ? dialog.GetStringSelection() : wxString();
 }
 
 } // namespace
 
-wxString AskForPlayer(const UsersFolders& folders, const wxString& lastLogin, const ErrorReporter& reporter)
+wxImage PortraitAsSaved(RgbView portrait)
 {
-    const wxString caption = wxTheApp->GetAppName();
+    return PortraitInFile(EncodePortrait(portrait, 0, 0));
+}
+
+wxString AskForPlayer(const UsersFolders& folders, const wxString& lastLogin, const wxImage& preview,
+                      const wxWindow* window, const ErrorReporter& reporter)
+{
     wxArrayString userFiles;
     const wxString problem = ListUserFiles(folders, userFiles);
     if (!problem.empty())
@@ -61,21 +79,23 @@ wxString AskForPlayer(const UsersFolders& folders, const wxString& lastLogin, co
         return wxString();
     }
 
-    const wxString id = ChoosePlayerId(PlayerIdsFromUserFiles(userFiles), lastLogin, caption);
+    const wxString id = ChoosePlayerId(PlayerIdsFromUserFiles(userFiles), lastLogin, preview, window);
     if (id.empty())
         return wxString();
     if (!IsSafePlayerId(id))
     {
         // TRANSLATORS: shown when the typed player ID would name a file
         // outside the game's users folder; the window stays open.
-        wxMessageBox(_("A player ID can't contain \"/\" or \"\\\", and can't be \".\" or \"..\"."),
-                     caption, wxOK | wxICON_WARNING | wxCENTRE);
+        NoticeDialog warning(wxTheApp->GetAppName(),
+                             _("A player ID can't contain \"/\" or \"\\\", and can't be \".\" or \"..\"."),
+                             wxImage(), true);
+        ShowOnScreen(warning, window);
         return wxString();
     }
     return id;
 }
 
-bool SavePlayerPortrait(RgbView portrait, const UsersFolders& folders, const wxString& id,
+bool SavePlayerPortrait(RgbView portrait, const UsersFolders& folders, const wxString& id, const wxWindow* window,
                         const ErrorReporter& reporter)
 {
     const wxString folder = PortraitFolder(folders, id);
@@ -88,7 +108,8 @@ bool SavePlayerPortrait(RgbView portrait, const UsersFolders& folders, const wxS
     if (!WritePortrait(portrait, 0, 0, FileName(path), reporter))
         return false;
     // TRANSLATORS: %s is the full path of the portrait file just written.
-    wxMessageBox(wxString::Format(_("Saved portrait as \"%s\""), path), wxTheApp->GetAppName(),
-                 wxOK | wxCENTRE);
+    NoticeDialog confirmation(wxTheApp->GetAppName(), wxString::Format(_("Saved portrait as \"%s\""), path),
+                              PortraitInFile(FileBytes(FileName(path))));
+    ShowOnScreen(confirmation, window);
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <wx/icon.h>
 #include <wx/string.h>
+#include <wx/window.h>
 
 // The game's settings in the host's per-user registry: sets each field from
 // its value where that value is present and usable ("Location" naming an
@@ -59,6 +60,12 @@ const int FATAL_EXIT_STATUS = 3;
 // The program's 48 x 48 icon: the "LUMBRAKE" icon resource on Windows, the
 // same picture compiled in elsewhere.
 wxIcon LumbrakeIcon();
+
+// The height a one-line text entry needs to show its text whole. GTK
+// measures it itself: the toolkit's own guess, made from its font's size
+// at 96 dpi, leaves out the tops and tails of the text under large fonts
+// (Xft.dpi: 192). Elsewhere the toolkit's guess.
+int TextEntryHeight(wxWindow* entry);
 
 // The file selector's wildcard as this host's selector needs it to match
 // names regardless of case, as the home platform's does.

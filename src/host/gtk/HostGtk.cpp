@@ -7,6 +7,9 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -38,6 +41,13 @@ wxString RedirectedCopy(const wxString&)
 wxIcon LumbrakeIcon()
 {
     return wxIcon(lumbrake_xpm);
+}
+
+int TextEntryHeight(wxWindow* entry)
+{
+    gint minimum = 0, natural = 0;
+    gtk_widget_get_preferred_height(GTK_WIDGET(entry->GetHandle()), &minimum, &natural);
+    return std::max(natural, entry->GetBestSize().y);
 }
 
 wxString SelectorWildcard(const wxString& wildcard)

@@ -61,6 +61,11 @@ wxIcon LumbrakeIcon()
     return wxIcon("LUMBRAKE", wxBITMAP_TYPE_ICO_RESOURCE, -1, -1);
 }
 
+int TextEntryHeight(wxWindow* entry)
+{
+    return entry->GetBestSize().y;
+}
+
 wxString SelectorWildcard(const wxString& wildcard)
 {
     // The common file dialog matches regardless of case already.
