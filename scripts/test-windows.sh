@@ -47,6 +47,18 @@ else
   exit 1
 fi
 
+# A scaled desktop draws the program pixel for pixel only when its manifest
+# says it is aware of each monitor's DPI; and a 64-bit program must not
+# claim to be an x86 one.
+manifest=$(wrestool -x --raw --type=24 build-windows/lumbrake.exe | tr -d '\r')
+if grep -q '<dpiAwareness[^>]*>PerMonitorV2, system</dpiAwareness>' <<<"$manifest" &&
+   ! grep -q 'processorArchitecture="x86"' <<<"$manifest"; then
+  echo "[       OK ] resources: the manifest declares per-monitor DPI awareness and no x86 architecture"
+else
+  echo "[  FAILED  ] resources: the manifest is: $manifest"
+  exit 1
+fi
+
 # The release archive: the licence, and the notices of every library the
 # linker took.
 bash scripts/check-windows-archive.sh build-windows/lumbrake-*-windows-x64.zip build-windows/lumbrake.map

@@ -628,9 +628,12 @@ TEST(ToolkitPart, EachPictureLoadsOnlyTheLibrariesItsFormatNeeds)
         {"photo.jpg", MakeJpeg({300, 200}), {"libjpeg"}, {"libwebp", "libheif", "lumbrake-", "libwx_", "libgtk"}},
         {"scan.png", Saved(wxBITMAP_TYPE_PNG), {"libpng"}, {"libwebp", "libheif", "lumbrake-", "libwx_", "libgtk"}},
         {"web.webp", ReadBytes(PictureFixture("lossy.webp")), {"liblumbrake-webp.so", "libwebp"},
-         {"libheif", "lumbrake-heif", TOOLKIT_PART, "libwx_", "libgtk"}},
+         {"libheif", "lumbrake-heif", "lumbrake-faces", TOOLKIT_PART, "libwx_", "libgtk"}},
         {"phone.heic", ReadBytes(PictureFixture("grid_turned.heic")), {"liblumbrake-heif.so", "libheif"},
-         {"libwebp", "lumbrake-webp", TOOLKIT_PART, "libwx_", "libgtk"}},
+         {"libwebp", "lumbrake-webp", "lumbrake-faces", TOOLKIT_PART, "libwx_", "libgtk"}},
+        // The toolkit's part (whose libtiff brings libwebp), but never the
+        // window's face detector, nor the decoders' parts.
+        {"scan.bmp", Saved(wxBITMAP_TYPE_BMP), {TOOLKIT_PART}, {"lumbrake-faces", "lumbrake-webp", "lumbrake-heif"}},
     };
     for (const auto& c : cases)
     {
