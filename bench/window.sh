@@ -5,7 +5,7 @@
 # process's peak memory once it is painted; and the start-up to the file
 # selector when the game's settings must be searched for in a home of 50
 # Wine prefixes, against WINEPREFIX naming the game's:
-#   bash bench/window.sh            # 48 x 56, 1600 x 1200, 6000 x 4000 JPEG
+#   bash bench/window.sh            # 48 x 56, 1600 x 1200, 6000 x 4000 JPEG, a face photo
 #   bash bench/window.sh --small    # fewer runs, a quick check that it runs
 # The reference, measured in the same run, is djpeg decoding the largest
 # picture to nothing; memory is compared with the largest picture's pixels.
@@ -21,6 +21,7 @@ fi
 bash scripts/deps.sh hyperfine imagemagick libjpeg-turbo-progs python3 python3-xlib
 bash scripts/build.sh >/dev/null
 
+repo="$PWD"
 work="$PWD/build-bench/window"
 rm -rf "$work"
 mkdir -p "$work"
@@ -36,6 +37,11 @@ echo "Making the pictures..."
 /usr/bin/convert source.ppm -quality 90 -sampling-factor 2x2 photo-6000x4000.jpg
 /usr/bin/convert source.ppm -crop 1600x1200+0+0 +repage -quality 90 -sampling-factor 2x2 photo-1600x1200.jpg
 /usr/bin/convert source.ppm -crop 48x56+0+0 +repage -quality 90 -sampling-factor 2x2 photo-48x56.jpg
+# A phone photo of a person: the face (tests/fixtures/pictures/astronaut.png,
+# enlarged), about 400 pixels wide, which the window finds and frames.
+/usr/bin/convert source.ppm -crop 4000x3000+0+0 +repage \
+  \( "$repo/tests/fixtures/pictures/astronaut.png" -resize 450% \) -geometry +1500+400 -composite \
+  -quality 90 -sampling-factor 2x2 face-4000x3000.jpg
 rm source.ppm
 
 hyperfine --style none --warmup 1 --runs "$runs" --export-json djpeg.json \
@@ -149,7 +155,7 @@ searching = statistics.median(searching_runs) * 1000
 direct = statistics.median(direct_runs) * 1000
 
 results = {}
-for picture in ["photo-48x56.jpg", "photo-1600x1200.jpg", "photo-6000x4000.jpg"]:
+for picture in ["photo-48x56.jpg", "photo-1600x1200.jpg", "photo-6000x4000.jpg", "face-4000x3000.jpg"]:
     one_run(picture)  # the first run reads everything from disk
     measured = [one_run(picture) for _ in range(runs)]
     results[picture] = (statistics.median(t for t, _ in measured) * 1000,

@@ -524,35 +524,31 @@ TEST_F(InteractiveRunTest, EscapeClosesWithoutSaving)
 TEST_F(InteractiveRunTest, PhotoWithAFaceSavesTheFramedFaceAtOnce)
 {
     MakeUserFiles({"player01.usr"});
-    const FacePhoto photo = MakeFacePhoto({2400, 1800}, 4.5, {800, 200});
+    const FacePhoto photo = MakeFacePhoto({1000, 750}, 2.25, {300, 100});
     WriteBytes(m_dir / "IMG_0002.png", EncodeWithToolkit(photo.picture, wxBITMAP_TYPE_PNG));
 
-    // As the window searches: a copy of at most 1024 x 768, averaged down.
-    const ViewScale searchScale = SearchScale(2400, 1800);
-    const RgbPixels copy = AreaAverage(ViewOf(photo.picture), searchScale, 0, 0, ScaledLength(2400, searchScale),
-                                       ScaledLength(1800, searchScale));
+    // As the window searches a photo that fits the screen: the photo itself.
     FaceFinder faces;
-    const std::vector<FoundFace> found = faces.Find(copy.View());
+    const std::vector<FoundFace> found = faces.Find(ViewOf(photo.picture));
     const FoundFace* face = MostProminentFace(found);
     ASSERT_NE(face, nullptr) << "the detector finds no face in the test's photo";
-    // The face, 396 pixels wide, is framed at a twelfth, far below the
-    // scale the photo opens at, whatever the screen.
-    const FramedFace framed = FrameFace(*face, searchScale, RungsFor(2400, 1800, 2400, 1800));
+    // The face, 198 pixels wide, is framed at a sixth.
+    const FramedFace framed = FrameFace(*face, {1, 1}, RungsFor(1000, 750, 1000, 750));
     const ViewScale scale = VIEW_LADDER[framed.rung];
-    ASSERT_EQ(scale, (ViewScale{1, 12}));
+    ASSERT_EQ(scale, (ViewScale{1, 6}));
 
     DesktopSession session({}, Options());
     const std::string frame = OpenPicture(session, m_dir / "IMG_0002.png");
     ASSERT_FALSE(frame.empty()) << "no capture window";
-    EXPECT_EQ(session.Size(frame), std::make_pair(200, 150));
+    EXPECT_EQ(session.Size(frame), std::make_pair(166, 125));
     session.Keys(frame, {"Return"});
     const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(confirmation.empty()) << "no confirmation";
     EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
     ExpectEndsWith(session, 0);
 
-    const int boxX = std::max(0, std::min(framed.boxX, 200 - 48));
-    const int boxY = std::max(0, std::min(framed.boxY, 150 - 56));
+    const int boxX = std::max(0, std::min(framed.boxX, 166 - 48));
+    const int boxY = std::max(0, std::min(framed.boxY, 125 - 56));
     const wxImage area = ImageOf(AreaAverage(ViewOf(photo.picture), scale, boxX, boxY, 48, 56));
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(area));
 }

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 
 wxBEGIN_EVENT_TABLE(CaptureFrame, wxFrame)
     EVT_PAINT(CaptureFrame::OnPaint)
@@ -97,29 +96,28 @@ wxSize CaptureFrame::AvailableClientSize()
 
 void CaptureFrame::OpenAtItsFace(FaceFinder& faces)
 {
-    // The face is looked for beside the making of the first view, which a
-    // picture without one opens with.
     const OfferedRungs& rungs = m_picture.Rungs();
-    const wxSize upright = SwapsSides(m_picture.Orientation())
-                               ? wxSize(m_picture.StoredHeight(), m_picture.StoredWidth())
-                               : wxSize(m_picture.StoredWidth(), m_picture.StoredHeight());
-    const ViewScale searchScale = SearchScale(upright.x, upright.y);
-    std::future<std::vector<FoundFace>> search;
-    if (upright.x > BOX_WIDTH || upright.y > BOX_HEIGHT)
-        search = std::async(std::launch::async, [this, &faces, searchScale] {
-            return faces.Find(m_picture.Upright(searchScale).View());
-        });
     int rung = rungs.first;
     wxImage view = ViewAt(rung);
     wxPoint box(0, 0);
-    const std::vector<FoundFace> found = search.valid() ? search.get() : std::vector<FoundFace>();
-    if (const FoundFace* face = MostProminentFace(found))
+    // The first view is searched, made no larger than the detector needs:
+    // it is upright, and it comes from the decoding the window does anyway.
+    if (view.GetWidth() > BOX_WIDTH || view.GetHeight() > BOX_HEIGHT)
     {
-        const FramedFace framed = FrameFace(*face, searchScale, rungs);
-        if (framed.rung != rung)
-            view = ViewAt(framed.rung);
-        rung = framed.rung;
-        box = wxPoint(framed.boxX, framed.boxY);
+        const ViewScale within = SearchScale(view.GetWidth(), view.GetHeight());
+        const RgbPixels copy = AreaAverage(ViewOf(view), within, 0, 0, ScaledLength(view.GetWidth(), within),
+                                           ScaledLength(view.GetHeight(), within));
+        const ViewScale shown = VIEW_LADDER[rung];
+        const std::vector<FoundFace> found = faces.Find(copy.View());
+        if (const FoundFace* face = MostProminentFace(found))
+        {
+            const FramedFace framed = FrameFace(
+                *face, {shown.numerator * within.numerator, shown.denominator * within.denominator}, rungs);
+            if (framed.rung != rung)
+                view = ViewAt(framed.rung);
+            rung = framed.rung;
+            box = wxPoint(framed.boxX, framed.boxY);
+        }
     }
     ShowView(rung, view);
     MoveBox(box.x, box.y);

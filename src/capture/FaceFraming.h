@@ -13,9 +13,10 @@
 // The face's width on the screen the window aims for, of the box's 48.
 const int FRAMED_FACE_WIDTH = 36;
 
-// The detector is given a copy of the picture at most this large: it takes
-// about 70 ms on one core, and finds faces of 80 pixels and more in it, so
-// that a face a fifth of a 12-megapixel photo's height is found.
+// The detector is given a copy of the window's first view at most this
+// large: a search of it takes about 50 ms on four cores, and finds faces
+// of 80 pixels and more in it, so that in a 12-megapixel photo shown at
+// 3/8 a face a tenth of its width is found.
 const long long MOST_SEARCHED_PIXELS = 1024 * 768;
 
 // The ladder's largest scale at which a picture of width x height pixels

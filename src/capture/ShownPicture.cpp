@@ -113,12 +113,6 @@ RgbPixels ShownPicture::Scaled(ViewScale scale) const
     return AreaAverage(decoded.View(), {numerator / common, denominator / common}, 0, 0, width, height);
 }
 
-RgbPixels ShownPicture::Upright(ViewScale scale) const
-{
-    RgbPixels scaled = Scaled(scale);
-    return m_orientation == UPRIGHT || scaled.data.empty() ? scaled : ::Upright(scaled.View(), m_orientation);
-}
-
 RgbPixels ShownPicture::AveragedArea(ViewScale scale, PixelArea area) const
 {
     if (!m_keptAsJpeg)

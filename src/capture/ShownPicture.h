@@ -31,18 +31,16 @@ public:
     const wxImage& Whole() const { return m_whole; }
 
     // The stored picture's shown pixels at scale, as stored (not turned).
-    // Empty if decoding fails. Safe to call from two threads at once.
+    // Empty if decoding fails.
     RgbPixels Scaled(ViewScale scale) const;
-    // The same turned upright.
-    RgbPixels Upright(ViewScale scale) const;
     // The shown pixels of an area of the stored picture at scale, averaged
     // from the full-size picture. Empty if decoding fails.
     RgbPixels AveragedArea(ViewScale scale, PixelArea area) const;
 
+private:
     int StoredWidth() const;
     int StoredHeight() const;
 
-private:
     wxImage m_whole;
     JpegPicture m_jpeg; // when the picture is kept as JPEG bytes
     bool m_keptAsJpeg = false;
