@@ -32,11 +32,16 @@ if [ $# -gt 0 ]; then
 fi
 cmake --build build-fuzz -j "$(nproc)" --target "${readers[@]#*:}"
 
-# Freed memory is kept poisoned for a while to catch its later use, but
-# not ASan's default 256 MiB of it, which with the allocator's own keeping
-# grew a long run's process past the limit below in about half an hour on
-# no input at all; what is freed goes back to the system too.
-export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32:allocator_release_to_os_interval_ms=500
+# ASan keeps freed memory back (its quarantine) to catch a later use of
+# it, and with it the process grows on no input at all: with its default,
+# the corner reader's run reached the limit below after about half an
+# hour; with 32 MiB it grew to 259 MB in four minutes, without any to
+# 123 MB in the same time, running twice as many inputs. A long run is
+# meant to end by its clock: here freed memory is reused at once and goes
+# back to the system. A use of freed memory is still found until the
+# memory is handed out again, and the sanitized test suite keeps the
+# quarantine.
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=0:allocator_release_to_os_interval_ms=500
 # The system libraries' own leaks, each with its reason, as in the tests.
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
