@@ -2,6 +2,7 @@
 #include "capture/ShownPicture.h"
 
 #include "formats/AreaAverage.h"
+#include "formats/LibraryPicture.h"
 #include "handlers/ImagePixels.h"
 #include "handlers/PictureClaim.h"
 #include "host/Files.h"
@@ -16,18 +17,17 @@
 namespace
 {
 
-// The whole file, when it starts as a JPEG does; empty otherwise.
+// The whole file, when it starts as a JPEG does; empty otherwise. Read in
+// one piece of the file's size: a photo of several megabytes is read
+// straight into the buffer it is kept in.
 std::vector<unsigned char> JpegFileBytes(const wxString& path)
 {
     const FilePtr file(OpenForReading(FileName(path)));
-    std::vector<unsigned char> bytes(3);
-    if (!file || std::fread(bytes.data(), 1, 3, file.get()) != 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 ||
-        bytes[2] != 0xFF)
+    unsigned char start[3];
+    std::vector<unsigned char> bytes;
+    if (!file || std::fread(start, 1, 3, file.get()) != 3 || start[0] != 0xFF || start[1] != 0xD8 ||
+        start[2] != 0xFF || std::fseek(file.get(), 0, SEEK_SET) != 0 || !ReadRestOfFile(file.get(), bytes))
         return {};
-    unsigned char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
     return bytes;
 }
 

@@ -7,6 +7,9 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace
 {
 
@@ -35,6 +38,9 @@ public:
         if (!m_context || !m_options)
             return false;
         heif_context_set_maximum_image_size_limit(m_context, MAX_HEIF_SIDE);
+        // A phone's picture is a grid of tiles, each decoded on a thread
+        // of its own: as many at once as the machine has cores.
+        heif_context_set_max_decoding_threads(m_context, int(std::max(1u, std::thread::hardware_concurrency())));
         return heif_context_read_from_memory_without_copy(m_context, data, size, nullptr).code == heif_error_Ok &&
                heif_context_get_primary_image_handle(m_context, &m_handle).code == heif_error_Ok;
     }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <thread>
 
 int ScaledLength(int length, ViewScale scale)
 {
@@ -11,6 +13,9 @@ int ScaledLength(int length, ViewScale scale)
 
 namespace
 {
+
+// The least work, in picture pixels read, that is worth a thread.
+const uint64_t PIXELS_PER_BAND = uint64_t(1) << 19;
 
 // The picture pixels one shown pixel covers along one side, with their
 // weights in 1/numerator of a picture pixel; the weights of a shown pixel
@@ -43,15 +48,11 @@ std::vector<Taps> TapsAlong(int start, int count, int pictureLength, ViewScale s
     return all;
 }
 
-} // namespace
-
-RgbPixels AreaAverage(RgbView picture, ViewScale scale, int x, int y, int width, int height)
+// Averages the shown rows [firstRow, endRow) into shown.
+void AverageRows(RgbView picture, ViewScale scale, const std::vector<Taps>& columns, const std::vector<Taps>& rows,
+                 int firstRow, int endRow, RgbPixels& shown)
 {
-    RgbPixels shown{width, height, std::vector<unsigned char>(size_t(width) * height * 3)};
-    if (!picture.data || width <= 0 || height <= 0)
-        return shown;
-    const std::vector<Taps> columns = TapsAlong(x, width, picture.width, scale);
-    const std::vector<Taps> rows = TapsAlong(y, height, picture.height, scale);
+    const int width = shown.width;
     const uint64_t total = uint64_t(scale.denominator) * scale.denominator;
     const size_t stride = size_t(picture.width) * 3;
 
@@ -59,7 +60,7 @@ RgbPixels AreaAverage(RgbView picture, ViewScale scale, int x, int y, int width,
     // row it belongs to with its weight down.
     std::vector<uint32_t> across(size_t(width) * 3);
     std::vector<uint64_t> sums(size_t(width) * 3);
-    for (int j = 0; j < height; ++j)
+    for (int j = firstRow; j < endRow; ++j)
     {
         std::fill(sums.begin(), sums.end(), 0);
         const Taps& down = rows[size_t(j)];
@@ -90,5 +91,39 @@ RgbPixels AreaAverage(RgbView picture, ViewScale scale, int x, int y, int width,
         for (size_t c = 0; c < sums.size(); ++c)
             out[c] = static_cast<unsigned char>((sums[c] + total / 2) / total);
     }
+}
+
+uint64_t PicturePixelsRead(const std::vector<Taps>& along)
+{
+    uint64_t count = 0;
+    for (const Taps& taps : along)
+        count += taps.weights.size();
+    return count;
+}
+
+} // namespace
+
+RgbPixels AreaAverage(RgbView picture, ViewScale scale, int x, int y, int width, int height)
+{
+    RgbPixels shown{width, height, std::vector<unsigned char>(size_t(width) * height * 3)};
+    if (!picture.data || width <= 0 || height <= 0)
+        return shown;
+    const std::vector<Taps> columns = TapsAlong(x, width, picture.width, scale);
+    const std::vector<Taps> rows = TapsAlong(y, height, picture.height, scale);
+
+    // A view of a photo is averaged on the machine's cores, each a band of
+    // shown rows; a portrait's area is far too little work for a thread.
+    // Every shown row is worked out the same way whichever band it is in.
+    const uint64_t work = PicturePixelsRead(columns) * PicturePixelsRead(rows);
+    const uint64_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const int bands = int(std::min<uint64_t>({cores, uint64_t(height), std::max<uint64_t>(1, work / PIXELS_PER_BAND)}));
+    std::vector<std::thread> workers;
+    for (int band = 1; band < bands; ++band)
+        workers.emplace_back(AverageRows, picture, scale, std::cref(columns), std::cref(rows),
+                             int(int64_t(height) * band / bands), int(int64_t(height) * (band + 1) / bands),
+                             std::ref(shown));
+    AverageRows(picture, scale, columns, rows, 0, int(int64_t(height) / bands), shown);
+    for (std::thread& worker : workers)
+        worker.join();
     return shown;
 }
