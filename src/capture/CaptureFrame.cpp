@@ -136,7 +136,11 @@ wxImage CaptureFrame::ViewAt(int rung) const
     const RgbPixels scaled = m_picture.Scaled(scale);
     if (scaled.data.empty())
         m_reporter.ReportError(_("Unable to open image file"));
-    return ImageOf(orientation == UPRIGHT ? scaled : Upright(scaled.View(), orientation));
+    // Two returns, not one with ?:, which would copy the upright pixels
+    // once more before the image copies them.
+    if (orientation == UPRIGHT)
+        return ImageOf(scaled);
+    return ImageOf(Upright(scaled.View(), orientation));
 }
 
 void CaptureFrame::ShowView(int rung, const wxImage& view)
