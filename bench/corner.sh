@@ -26,8 +26,9 @@ fi
 bash scripts/deps.sh hyperfine time imagemagick libvips-tools libjpeg-turbo-progs python3 webp \
   libheif-examples libavif-bin
 bash scripts/build.sh >/dev/null
+dlib=$(bash scripts/dlib.sh linux | tail -n 1)
 cmake -S . -B build-bench-whole -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-  -DLUMBRAKE_SEPARATE_TOOLKIT=OFF >/dev/null
+  -DLUMBRAKE_SEPARATE_TOOLKIT=OFF -DLUMBRAKE_DLIB_PREFIX="$dlib" >/dev/null
 cmake --build build-bench-whole -j "$(nproc)" --target lumbrake >/dev/null
 
 work=build-bench

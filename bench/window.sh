@@ -1,24 +1,36 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Times the capture window on pictures of three sizes, from pressing Return
-# on the chosen file to the picture painted in the window, and reads the
-# process's peak memory once it is painted; and the start-up to the file
-# selector when the game's settings must be searched for in a home of 50
-# Wine prefixes, against WINEPREFIX naming the game's:
-#   bash bench/window.sh            # 48 x 56, 1600 x 1200, 6000 x 4000 JPEG, a face photo
-#   bash bench/window.sh --small    # fewer runs, a quick check that it runs
-# The reference, measured in the same run, is djpeg decoding the largest
-# picture to nothing; memory is compared with the largest picture's pixels.
+# Times the capture window on a player's pictures, from pressing Return on
+# the chosen file to the picture painted in the window, and from the file
+# selector gone to the picture painted, which is what the program itself
+# spends; reads the process's peak memory once it is painted; and times the
+# start-up to the file selector when the game's settings must be searched
+# for in a home of 50 Wine prefixes, against WINEPREFIX naming the game's:
+#   bash bench/window.sh                      # every picture, 5 runs each
+#   bash bench/window.sh --small              # fewer runs, a quick check that it runs
+#   bash bench/window.sh --against OTHER      # and another build's lumbrake, run by turns
+# References, measured in the same run: each photo's decoder on its own
+# (djpeg, dwebp, and for HEIF bench/reference/HeifDecode.cpp, libheif as the
+# program calls it), and a bare toolkit program that shows the same file
+# selector and then a white window (bench/reference/BareSelector.cpp): the
+# floor of the time from Return, most of which is GTK's selector. Memory is
+# compared with each photo's RGB size, above a 48 x 56 picture's run.
 # (Debian's own python3 runs the driver: python3-xlib is installed for it.)
 # Measures only; it asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=5
-if [ "${1:-}" = "--small" ]; then
-  runs=2
-fi
+against=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --small) runs=2 ;;
+    --against) against=$(realpath "$2"); shift ;;
+    *) echo "bench/window.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 
-bash scripts/deps.sh hyperfine imagemagick libjpeg-turbo-progs python3 python3-xlib
+bash scripts/deps.sh hyperfine imagemagick libjpeg-turbo-progs webp libheif-examples libheif-dev python3 python3-xlib
 bash scripts/build.sh >/dev/null
 
 repo="$PWD"
@@ -28,6 +40,8 @@ mkdir -p "$work"
 exe="$PWD/build/lumbrake"
 probe="$PWD/build/tests/host_settings_probe"
 cd "$work"
+g++ -O2 -std=c++17 "$repo/bench/reference/HeifDecode.cpp" $(pkg-config --cflags --libs libheif) -o heif-decode
+g++ -O2 -std=c++17 "$repo/bench/reference/BareSelector.cpp" $(wx-config --cxxflags --libs) -o bare-selector
 
 echo "Making the pictures..."
 # A photo-like picture with a white top-left corner, where the window is
@@ -42,16 +56,31 @@ echo "Making the pictures..."
 /usr/bin/convert source.ppm -crop 4000x3000+0+0 +repage \
   \( "$repo/tests/fixtures/pictures/astronaut.png" -resize 450% \) -geometry +1500+400 -composite \
   -quality 90 -sampling-factor 2x2 face-4000x3000.jpg
-rm source.ppm
+# A phone's photos: a JPEG, a HEIC as phones write it (a grid of 512 x 512
+# tiles, coded as bench/make-tiled-heic.py codes them), the same HEIC as one
+# coded picture, and a WebP.
+/usr/bin/convert source.ppm -crop 4032x3024+0+0 +repage phone.png
+/usr/bin/convert phone.png -quality 90 -sampling-factor 2x2 photo-4032x3024.jpg
+/usr/bin/python3 "$repo/bench/make-tiled-heic.py" phone.png grid-4032x3024.heic 512
+heif-enc --quality 80 --output single-4032x3024.heic phone.png >/dev/null
+/usr/bin/convert source.ppm -crop 4000x3000+0+0 +repage webp.png
+cwebp -quiet -q 90 webp.png -o photo-4000x3000.webp
+rm source.ppm phone.png webp.png
 
-hyperfine --style none --warmup 1 --runs "$runs" --export-json djpeg.json \
-  'djpeg -outfile /dev/null photo-6000x4000.jpg' >/dev/null 2>&1
+decoders=(
+  'djpeg -outfile /dev/null photo-6000x4000.jpg'
+  'djpeg -outfile /dev/null photo-4032x3024.jpg'
+  './heif-decode grid-4032x3024.heic'
+  './heif-decode single-4032x3024.heic'
+  'dwebp -quiet -ppm -o /dev/null photo-4000x3000.webp'
+)
+hyperfine -N --style none --warmup 1 --runs "$runs" --export-json decoders.json "${decoders[@]}" >/dev/null 2>&1
 
-xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' /usr/bin/python3 - "$exe" "$runs" <<'PY'
+xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' /usr/bin/python3 - "$exe" "$runs" "$against" <<'PY'
 import json, os, statistics, subprocess, sys, time
-from Xlib import X, display as xdisplay
+from Xlib import X, display as xdisplay, error as xerror
 
-exe, runs = sys.argv[1], int(sys.argv[2])
+exe, runs, against = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 screen = xdisplay.Display()
 
 # A player's home with 50 Wine prefixes as launchers lay them out, each
@@ -114,8 +143,14 @@ def peak_kib(pid):
             return int(line.split()[1])
     return 0
 
-def one_run(picture):
-    program = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def shown(window):
+    try:
+        return screen.create_resource_object("window", window).get_attributes().map_state == X.IsViewable
+    except xerror.XError:
+        return False
+
+def one_run(picture, program_path=exe):
+    program = subprocess.Popen([program_path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         selector = window_of(program.pid, "^Select a file to capture from$")
         xdotool("windowfocus", "--sync", str(selector))
@@ -124,12 +159,16 @@ def one_run(picture):
         time.sleep(0.5)  # the selector takes the typed path in
         start = time.monotonic()
         xdotool("key", "--window", str(selector), "Return")
+        while shown(selector):
+            time.sleep(0.001)
+        gone = time.monotonic()
         frame = window_of(program.pid, "^Vultane v2.0$")
         while not painted(frame):
             if time.monotonic() - start > 60:
                 raise SystemExit(f"{picture} never painted")
             time.sleep(0.002)
-        return time.monotonic() - start, peak_kib(program.pid)
+        end = time.monotonic()
+        return end - start, end - gone, peak_kib(program.pid)
     finally:
         program.kill()
         program.wait()
@@ -154,28 +193,62 @@ for _ in range(4 * runs):
 searching = statistics.median(searching_runs) * 1000
 direct = statistics.median(direct_runs) * 1000
 
-results = {}
-for picture in ["photo-48x56.jpg", "photo-1600x1200.jpg", "photo-6000x4000.jpg", "face-4000x3000.jpg"]:
-    one_run(picture)  # the first run reads everything from disk
-    measured = [one_run(picture) for _ in range(runs)]
-    results[picture] = (statistics.median(t for t, _ in measured) * 1000,
-                        max(p for _, p in measured) / 1024)
+pictures = {  # picture: (its decoder's command, its RGB size in MiB)
+    "photo-48x56.jpg": (None, 0),
+    "photo-1600x1200.jpg": (None, 1600 * 1200 * 3 / 2**20),
+    "photo-6000x4000.jpg": (0, 6000 * 4000 * 3 / 2**20),
+    "photo-4032x3024.jpg": (1, 4032 * 3024 * 3 / 2**20),
+    "grid-4032x3024.heic": (2, 4032 * 3024 * 3 / 2**20),
+    "single-4032x3024.heic": (3, 4032 * 3024 * 3 / 2**20),
+    "photo-4000x3000.webp": (4, 4000 * 3000 * 3 / 2**20),
+    "face-4000x3000.jpg": (None, 4000 * 3000 * 3 / 2**20),
+}
+decoders = [r["median"] * 1000 for r in json.load(open("decoders.json"))["results"]]
 
-djpeg = json.load(open("djpeg.json"))["results"][0]["median"] * 1000
-print(f"\n{'picture':24} {'to first paint ms':>18} {'peak MB':>8}")
-for picture, (ms, mb) in results.items():
-    print(f"{picture:24} {ms:18.1f} {mb:8.1f}")
-print(f"{'djpeg 6000x4000 to null':24} {djpeg:18.1f}")
+def medians(measured):
+    return (statistics.median(m[0] for m in measured) * 1000, statistics.median(m[1] for m in measured) * 1000,
+            max(m[2] for m in measured) / 1024)
+
+# Programs compared take turns, run by run, so that both meet the machine
+# in the same state.
+programs = [("this build", exe)] + ([("--against", against)] if against else [])
+results = {name: {} for name, _ in programs}
+for picture in pictures:
+    for _, path in programs:
+        one_run(picture, path)  # the first run reads everything from disk
+    measured = {name: [] for name, _ in programs}
+    for _ in range(runs):
+        for name, path in programs:
+            measured[name].append(one_run(picture, path))
+    for name, _ in programs:
+        results[name][picture] = medians(measured[name])
+bare = medians([one_run("photo-48x56.jpg", "./bare-selector") for _ in range(runs + 1)][1:])
+
+mine = results["this build"]
+baseline = mine["photo-48x56.jpg"][2]
+print(f"\n{'picture':24} {'from Return ms':>15} {'after selector ms':>18} {'decoder ms':>11} {'ratio':>6} "
+      f"{'peak MB':>8} {'above 48x56 / RGB':>18}")
+for picture, (decoder, rgb) in pictures.items():
+    whole, after, peak = mine[picture]
+    reference = decoders[decoder] if decoder is not None else None
+    print(f"{picture:24} {whole:15.1f} {after:18.1f} " +
+          (f"{reference:11.1f} {after / reference:6.2f} " if reference else f"{'':11} {'':6} ") +
+          f"{peak:8.1f} " + (f"{(peak - baseline) / rgb:18.2f}" if rgb else ""))
+print(f"{'bare toolkit program':24} {bare[0]:15.1f} {bare[1]:18.1f} {'':11} {'':6} {bare[2]:8.1f}")
+print("\nTargets: after the selector / decoder <= 1.0 (6000x4000 JPEG, both HEIC, WebP), <= 1.3 (4032x3024 JPEG);"
+      "\nmemory above the 48 x 56 run / RGB size <= 1.0. From Return, over the bare toolkit program's "
+      f"{bare[0]:.1f} ms:")
+print("  " + ", ".join(f"{picture} {mine[picture][0] / bare[0]:.2f}" for picture in pictures))
+if against:
+    theirs = results["--against"]
+    print(f"\nFrom Return, this build / {against}:")
+    for picture in pictures:
+        print(f"  {picture:24} {mine[picture][0]:8.1f} / {theirs[picture][0]:8.1f} ms = "
+              f"{mine[picture][0] / theirs[picture][0]:.3f}; after the selector "
+              f"{mine[picture][1]:7.1f} / {theirs[picture][1]:7.1f} ms = {mine[picture][1] / theirs[picture][1]:.3f}")
 print(f"\nStart to the file selector, medians of {4 * runs}: {searching:.1f} ms searching a home of 50 prefixes, "
       f"{direct:.1f} ms with WINEPREFIX naming the game's: the search costs {searching - direct:.1f} ms "
       f"({searching / direct:.2f} x).")
-largest = results["photo-6000x4000.jpg"]
-baseline = results["photo-48x56.jpg"][1]
-rgb = 6000 * 4000 * 3 / 1024 / 1024
-print("\nRatios (targets: time / djpeg <= 1.5, memory above the 48 x 56 run / RGB size <= 1.5):")
-print(f"  6000x4000 time / djpeg            {largest[0] / djpeg:6.2f}")
-print(f"  6000x4000 memory over baseline    {largest[1] - baseline:6.1f} MB of {rgb:.1f} MB RGB: "
-      f"{(largest[1] - baseline) / rgb:5.2f}")
 PY
 
 # The search alone, without the window's start-up around it, which varies
