@@ -38,12 +38,17 @@ TEST(FaceDetector, FindsWhatDlibsDetectorFindsInOneCall)
         const wxLogNull quiet; // libpng's word on its colour profile
         ASSERT_TRUE(astronaut.LoadFile(wxString::FromUTF8(PictureFixture("astronaut.png")), wxBITMAP_TYPE_PNG));
     }
+    // Two faces of different sizes, found at different levels by
+    // different filters, and the one turned.
+    wxImage two = MakeFacePhoto({1000, 750}, 1.5, {50, 60}).picture;
+    two.Paste(astronaut.Scale(340, 340, wxIMAGE_QUALITY_BOX_AVERAGE).Mirror(), 600, 300);
     const struct
     {
         const char* name;
         wxImage picture;
         size_t faces;
     } cases[] = {
+        {"two faces", two, 2},
         {"astronaut.png", astronaut, 1},
         {"enlarged in a photo", MakeFacePhoto({1000, 750}, 2.25, {300, 100}).picture, 1},
         {"small in a photo", MakeFacePhoto({1024, 768}, 1.2, {600, 300}).picture, 1},

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 wxBEGIN_EVENT_TABLE(CaptureFrame, wxFrame)
     EVT_PAINT(CaptureFrame::OnPaint)
@@ -97,29 +99,44 @@ wxSize CaptureFrame::AvailableClientSize()
 void CaptureFrame::OpenAtItsFace(FaceFinder& faces)
 {
     const OfferedRungs& rungs = m_picture.Rungs();
-    int rung = rungs.first;
-    wxImage view = ViewAt(rung);
-    wxPoint box(0, 0);
+    const int rung = rungs.first;
+    const wxImage view = ViewAt(rung);
+    if (view.GetWidth() <= BOX_WIDTH && view.GetHeight() <= BOX_HEIGHT)
+    {
+        ShowView(rung, view);
+        MoveBox(0, 0);
+        return;
+    }
     // The first view is searched, made no larger than the detector needs:
     // it is upright, and it comes from the decoding the window does anyway.
-    if (view.GetWidth() > BOX_WIDTH || view.GetHeight() > BOX_HEIGHT)
+    // The search runs while the view becomes the window's bitmap.
+    const ViewScale within = SearchScale(view.GetWidth(), view.GetHeight());
+    const RgbPixels copy = AreaAverage(ViewOf(view), within, 0, 0, ScaledLength(view.GetWidth(), within),
+                                       ScaledLength(view.GetHeight(), within));
+    std::vector<FoundFace> found;
+    const auto search = [&] { found = faces.Find(copy.View()); };
+    std::thread searching;
+    try
     {
-        const ViewScale within = SearchScale(view.GetWidth(), view.GetHeight());
-        const RgbPixels copy = AreaAverage(ViewOf(view), within, 0, 0, ScaledLength(view.GetWidth(), within),
-                                           ScaledLength(view.GetHeight(), within));
-        const ViewScale shown = VIEW_LADDER[rung];
-        const std::vector<FoundFace> found = faces.Find(copy.View());
-        if (const FoundFace* face = MostProminentFace(found))
-        {
-            const FramedFace framed = FrameFace(
-                *face, {shown.numerator * within.numerator, shown.denominator * within.denominator}, rungs);
-            if (framed.rung != rung)
-                view = ViewAt(framed.rung);
-            rung = framed.rung;
-            box = wxPoint(framed.boxX, framed.boxY);
-        }
+        searching = std::thread(search);
+    }
+    catch (const std::system_error&)
+    {
+        search(); // no thread to be had: one after the other
     }
     ShowView(rung, view);
+    if (searching.joinable())
+        searching.join();
+    wxPoint box(0, 0);
+    if (const FoundFace* face = MostProminentFace(found))
+    {
+        const ViewScale shown = VIEW_LADDER[rung];
+        const FramedFace framed =
+            FrameFace(*face, {shown.numerator * within.numerator, shown.denominator * within.denominator}, rungs);
+        if (framed.rung != rung)
+            ShowView(framed.rung, ViewAt(framed.rung));
+        box = wxPoint(framed.boxX, framed.boxY);
+    }
     MoveBox(box.x, box.y);
 }
 

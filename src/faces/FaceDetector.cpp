@@ -3,18 +3,25 @@
 // compiled into dlib's headers: no model file is read.
 //
 // dlib scans a pyramid of ever smaller copies of the picture (each 5/6 of
-// the one before), one after another. Here the copies are made as dlib
-// makes them and scanned on threads of their own by copies of the
-// detector that each scan one level, so that the window waits a third of
-// the time; the finds are then put together as dlib puts them together:
-// the surest first, none that overlaps one already taken.
+// the one before) with each of its five filters (a face from the front,
+// turned left or right, tilted left or right), one after another. Here the
+// same work is split into jobs on threads of their own: each level's HOG
+// features are worked out as soon as the level is made, and each filter
+// scans them as soon as they are there. The largest level's features are
+// the longest job, so the window waits about a quarter of dlib's time.
+// The finds are put together as dlib puts them together: the surest
+// first, none that overlaps one already taken.
 #include "faces/FaceDetection.h"
 
 #include <dlib/image_processing/frontal_face_detector.h>
-#include <dlib/image_transforms/assign_image.h>
 
 #include <algorithm>
-#include <new>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <queue>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,11 +34,18 @@ namespace
 // reach 0.1 and in pictures without any face stay below -0.3.
 const double LEAST_CONFIDENCE = 0.3;
 
-// The largest level takes almost a third of the work: more threads than
-// this gain nothing.
-const unsigned MOST_THREADS = 4;
+// The largest level's features take about a sixth of all the work: more
+// threads than this gain nothing.
+const unsigned MOST_THREADS = 6;
+
+// A level's share of the work goes about half to its features and a tenth
+// to each filter's scan of them.
+const double FEATURES_SHARE = 0.5;
+const double FILTER_SHARE = 0.1;
 
 using Pyramid = dlib::pyramid_down<6>;
+using Scanner = dlib::frontal_face_detector::image_scanner_type;
+using Filter = dlib::processed_weight_vector<Scanner>;
 
 // How small dlib's scanner lets the pyramid's levels get, and how many.
 struct PyramidLimits
@@ -41,33 +55,104 @@ struct PyramidLimits
     unsigned long levels;
 };
 
-// The pyramid dlib's scanner would make of grey: grey itself, then each
-// level made from the one before, down to the scanner's smallest.
-std::vector<dlib::array2d<unsigned char>> PyramidOf(dlib::array2d<unsigned char>& grey, const PyramidLimits& limits)
+// How many levels dlib's scanner makes of a picture: the picture itself,
+// then each 5/6 of the one before, down to the scanner's smallest.
+unsigned long LevelsOf(const dlib::rectangle& picture, const PyramidLimits& limits)
 {
     Pyramid pyramid;
     unsigned long count = 0;
-    dlib::rectangle rect = dlib::get_rect(grey);
+    dlib::rectangle rect = picture;
     do
     {
         rect = pyramid.rect_down(rect);
         ++count;
     } while (rect.width() >= limits.width && rect.height() >= limits.height && count < limits.levels);
-    std::vector<dlib::array2d<unsigned char>> levels(count);
-    dlib::swap(levels[0], grey);
-    for (unsigned long level = 1; level < count; ++level)
-        pyramid(levels[level - 1], levels[level]);
-    return levels;
+    return count;
 }
+
+// Jobs for a few threads, the largest first; the threads end when every
+// job is done and no more will come.
+class Jobs
+{
+public:
+    struct Job
+    {
+        double cost;
+        unsigned long level;
+        int filter; // -1: the level's features
+        bool operator<(const Job& other) const { return cost < other.cost; }
+    };
+
+    void Add(const Job& job)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_waiting.push(job);
+        }
+        m_changed.notify_one();
+    }
+
+    void NoMoreToCome()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_allCome = true;
+        }
+        m_changed.notify_all();
+    }
+
+    // Does jobs until there are none left; a job that throws ends the
+    // others too, and its exception is kept.
+    template <typename Do> void Work(const Do& doJob)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;)
+        {
+            m_changed.wait(lock, [this] { return !m_waiting.empty() || (m_allCome && m_running == 0) || m_failure; });
+            if (m_waiting.empty() || m_failure)
+                break;
+            const Job job = m_waiting.top();
+            m_waiting.pop();
+            ++m_running;
+            lock.unlock();
+            std::exception_ptr failure;
+            try
+            {
+                doJob(job);
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            --m_running;
+            if (failure && !m_failure)
+                m_failure = failure;
+            m_changed.notify_all();
+        }
+    }
+
+    std::exception_ptr Failure() const { return m_failure; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::priority_queue<Job> m_waiting;
+    bool m_allCome = false;
+    int m_running = 0;
+    std::exception_ptr m_failure;
+};
 
 } // namespace
 
 struct FaceDetector
 {
     dlib::test_box_overlap overlaps;
-    // One per thread, each scanning a single level of the pyramid.
-    std::vector<dlib::frontal_face_detector> levelScanners;
-    PyramidLimits limits;
+    // The detector's scanner, set to scan the one level it is given.
+    Scanner oneLevel;
+    std::vector<Filter> filters;
+    PyramidLimits limits{};
+    unsigned threads = 1;
 };
 
 extern "C" FaceDetector* LumbrakeMakeFaceDetector(void)
@@ -76,19 +161,22 @@ extern "C" FaceDetector* LumbrakeMakeFaceDetector(void)
     try
     {
         const dlib::frontal_face_detector full = dlib::get_frontal_face_detector();
-        const dlib::frontal_face_detector::image_scanner_type& scanner = full.get_scanner();
-        dlib::frontal_face_detector::image_scanner_type oneLevel;
-        oneLevel.copy_configuration(scanner);
-        oneLevel.set_max_pyramid_levels(1);
-        std::vector<dlib::frontal_face_detector::feature_vector_type> weights;
+        const Scanner& scanner = full.get_scanner();
+        std::unique_ptr<FaceDetector> detector(new FaceDetector);
+        detector->overlaps = full.get_overlap_tester();
+        detector->oneLevel.copy_configuration(scanner);
+        detector->oneLevel.set_max_pyramid_levels(1);
         for (unsigned long i = 0; i < full.num_detectors(); ++i)
-            weights.push_back(full.get_w(i));
-        const unsigned threads = std::max(1u, std::min(MOST_THREADS, std::thread::hardware_concurrency()));
-        return new FaceDetector{full.get_overlap_tester(),
-                                std::vector<dlib::frontal_face_detector>(
-                                    threads, dlib::frontal_face_detector(oneLevel, full.get_overlap_tester(), weights)),
-                                {scanner.get_min_pyramid_layer_width(), scanner.get_min_pyramid_layer_height(),
-                                 scanner.get_max_pyramid_levels()}};
+        {
+            Filter filter;
+            filter.w = full.get_w(i);
+            filter.init(detector->oneLevel);
+            detector->filters.push_back(filter);
+        }
+        detector->limits = {scanner.get_min_pyramid_layer_width(), scanner.get_min_pyramid_layer_height(),
+                            scanner.get_max_pyramid_levels()};
+        detector->threads = std::max(1u, std::min(MOST_THREADS, std::thread::hardware_concurrency()));
+        return detector.release();
     }
     catch (...)
     {
@@ -108,80 +196,124 @@ extern "C" int LumbrakeFindFaces(FaceDetector* detector, const unsigned char* rg
         return -1;
     try
     {
-        dlib::array2d<dlib::rgb_pixel> colour(height, width);
+        // Grey, as dlib turns a colour picture grey.
+        dlib::array2d<unsigned char> grey(height, width);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
             {
                 const unsigned char* pixel = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
-                colour[y][x] = dlib::rgb_pixel(pixel[0], pixel[1], pixel[2]);
+                dlib::assign_pixel(grey[y][x], dlib::rgb_pixel(pixel[0], pixel[1], pixel[2]));
             }
-        // Grey, as dlib's own examples give the detector its pictures.
-        dlib::array2d<unsigned char> grey;
-        dlib::assign_image(grey, colour);
-        const std::vector<dlib::array2d<unsigned char>> levels = PyramidOf(grey, detector->limits);
 
-        // Each level to the thread with the least work so far, largest
-        // first; a level has 25/36 of the pixels of the one before.
-        const size_t threads = std::min(detector->levelScanners.size(), levels.size());
-        std::vector<std::vector<size_t>> levelsOf(threads);
-        std::vector<double> work(threads, 0);
-        double cost = 1;
-        for (size_t level = 0; level < levels.size(); ++level, cost *= 25.0 / 36)
-        {
-            const size_t least = size_t(std::min_element(work.begin(), work.end()) - work.begin());
-            levelsOf[least].push_back(level);
-            work[least] += cost;
-        }
-        std::vector<std::vector<dlib::rect_detection>> found(levels.size());
-        const auto scan = [&](size_t thread) {
-            Pyramid pyramid;
-            for (size_t level : levelsOf[thread])
+        const unsigned long count = LevelsOf(dlib::get_rect(grey), detector->limits);
+        const size_t filters = detector->filters.size();
+        std::vector<dlib::array2d<unsigned char>> levels(count);
+        const std::unique_ptr<Scanner[]> scanners(new Scanner[count]);
+        // What each filter found at each level, in the picture's pixels.
+        std::vector<std::vector<dlib::rect_detection>> found(count * filters);
+        const auto costOf = [&](unsigned long level, double share) {
+            return double(levels[level].size()) * share;
+        };
+
+        Jobs jobs;
+        const auto doJob = [&](const Jobs::Job& job) {
+            if (job.filter < 0)
             {
-                detector->levelScanners[thread](levels[level], found[level], LEAST_CONFIDENCE);
-                for (dlib::rect_detection& face : found[level])
-                    face.rect = pyramid.rect_up(face.rect, (unsigned int)level);
+                scanners[job.level].copy_configuration(detector->oneLevel);
+                scanners[job.level].load(levels[job.level]);
+                for (size_t filter = 0; filter < filters; ++filter)
+                    jobs.Add({costOf(job.level, FILTER_SHARE), job.level, int(filter)});
+                return;
+            }
+            // As dlib's object_detector scans with each of its filters.
+            const Filter& filter = detector->filters[size_t(job.filter)];
+            const double threshold = filter.w(detector->oneLevel.get_num_dimensions());
+            std::vector<std::pair<double, dlib::rectangle>> hits;
+            scanners[job.level].detect(filter.get_detect_argument(), hits, threshold + LEAST_CONFIDENCE);
+            Pyramid pyramid;
+            std::vector<dlib::rect_detection>& mine = found[job.level * filters + size_t(job.filter)];
+            for (const auto& hit : hits)
+            {
+                dlib::rect_detection face;
+                face.detection_confidence = hit.first - threshold;
+                face.weight_index = unsigned(job.filter);
+                face.rect = pyramid.rect_up(hit.second, (unsigned int)job.level);
+                mine.push_back(face);
             }
         };
-        // An exception on a thread of its own would end the program: each
-        // thread keeps its own, and the first is passed on.
-        std::vector<std::exception_ptr> failures(threads);
-        std::vector<std::thread> running;
-        for (size_t thread = 1; thread < threads; ++thread)
-            running.emplace_back([&, thread] {
-                try
+        // Fewer helpers where the system gives fewer threads.
+        std::vector<std::thread> helpers;
+        try
+        {
+            for (unsigned thread = 1; thread < detector->threads; ++thread)
+                helpers.emplace_back([&] { jobs.Work(doJob); });
+        }
+        catch (const std::system_error&)
+        {
+        }
+        // The levels are made here, each from the one before, while the
+        // helpers scan those already made.
+        {
+            std::exception_ptr failure;
+            try
+            {
+                dlib::swap(levels[0], grey);
+                jobs.Add({costOf(0, FEATURES_SHARE), 0, -1});
+                Pyramid pyramid;
+                for (unsigned long level = 1; level < count; ++level)
                 {
-                    scan(thread);
+                    pyramid(levels[level - 1], levels[level]);
+                    jobs.Add({costOf(level, FEATURES_SHARE), level, -1});
                 }
-                catch (...)
-                {
-                    failures[thread] = std::current_exception();
-                }
-            });
-        scan(0);
-        for (std::thread& thread : running)
-            thread.join();
-        for (const std::exception_ptr& failure : failures)
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+            jobs.NoMoreToCome();
+            if (!failure)
+                jobs.Work(doJob);
+            for (std::thread& helper : helpers)
+                helper.join();
             if (failure)
                 std::rethrow_exception(failure);
+            if (jobs.Failure())
+                std::rethrow_exception(jobs.Failure());
+        }
 
+        // dlib's order: filter by filter, each filter's finds the surest
+        // first; then all of them the surest first, and none kept that
+        // overlaps one kept before it.
         std::vector<dlib::rect_detection> all;
-        for (const std::vector<dlib::rect_detection>& level : found)
-            all.insert(all.end(), level.begin(), level.end());
-        std::sort(all.rbegin(), all.rend());
+        for (size_t filter = 0; filter < filters; ++filter)
+        {
+            const size_t first = all.size();
+            for (unsigned long level = 0; level < count; ++level)
+            {
+                const std::vector<dlib::rect_detection>& mine = found[level * filters + filter];
+                all.insert(all.end(), mine.begin(), mine.end());
+            }
+            std::stable_sort(all.begin() + long(first), all.end(),
+                             [](const dlib::rect_detection& a, const dlib::rect_detection& b) {
+                                 return a.detection_confidence > b.detection_confidence;
+                             });
+        }
+        if (filters > 1)
+            std::sort(all.rbegin(), all.rend());
         std::vector<dlib::rect_detection> kept;
         for (const dlib::rect_detection& face : all)
             if (std::none_of(kept.begin(), kept.end(),
                              [&](const dlib::rect_detection& other) { return detector->overlaps(other.rect, face.rect); }))
                 kept.push_back(face);
 
-        const int count = std::min(most, int(kept.size()));
-        for (int i = 0; i < count; ++i)
+        const int given = std::min(most, int(kept.size()));
+        for (int i = 0; i < given; ++i)
         {
             const dlib::rectangle& box = kept[size_t(i)].rect;
             faces[i] = {int(box.left()), int(box.top()), int(box.width()), int(box.height()),
                         kept[size_t(i)].detection_confidence};
         }
-        return count;
+        return given;
     }
     catch (...)
     {

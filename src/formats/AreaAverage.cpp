@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <system_error>
 #include <thread>
 
 int ScaledLength(int length, ViewScale scale)
@@ -119,9 +120,18 @@ RgbPixels AreaAverage(RgbView picture, ViewScale scale, int x, int y, int width,
     const int bands = int(std::min<uint64_t>({cores, uint64_t(height), std::max<uint64_t>(1, work / PIXELS_PER_BAND)}));
     std::vector<std::thread> workers;
     for (int band = 1; band < bands; ++band)
-        workers.emplace_back(AverageRows, picture, scale, std::cref(columns), std::cref(rows),
-                             int(int64_t(height) * band / bands), int(int64_t(height) * (band + 1) / bands),
-                             std::ref(shown));
+    {
+        const int first = int(int64_t(height) * band / bands), end = int(int64_t(height) * (band + 1) / bands);
+        try
+        {
+            workers.emplace_back(AverageRows, picture, scale, std::cref(columns), std::cref(rows), first, end,
+                                 std::ref(shown));
+        }
+        catch (const std::system_error&)
+        {
+            AverageRows(picture, scale, columns, rows, first, end, shown); // no thread to be had
+        }
+    }
     AverageRows(picture, scale, columns, rows, 0, int(int64_t(height) / bands), shown);
     for (std::thread& worker : workers)
         worker.join();
