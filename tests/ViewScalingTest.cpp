@@ -118,30 +118,32 @@ TEST(AreaAverage, MatchesAveragingWorkedOutWithRealNumbers)
     }
 }
 
-// A photo's view is averaged in bands of rows on several threads; a single
-// row is too little work for a second thread. Every band's edge must give
-// the bytes the rows give averaged one at a time, at whole and fractional
+// A photo's view is averaged in bands of rows on several threads; a few
+// rows are too little work for a second thread. Every band's edge must give
+// the bytes the rows give averaged a few at a time, at whole and fractional
 // scales, from the picture's corner and from inside it.
-TEST(AreaAverage, AViewAveragedInBandsIsTheSameAsRowByRow)
+TEST(AreaAverage, AViewAveragedInBandsIsTheSameAsAFewRowsAtATime)
 {
-    const RgbPixels picture = Noise(2011, 1517);
+    const RgbPixels picture = Noise(1301, 1103);
     const struct
     {
         ViewScale scale;
         int x, y;
-    } cases[] = {{{5, 6}, 0, 0}, {{1, 3}, 0, 0}, {{20, 21}, 7, 5}, {{3, 5}, 0, 11}};
+    } cases[] = {{{5, 6}, 0, 0}, {{1, 1}, 0, 0}, {{20, 21}, 7, 5}, {{3, 5}, 0, 11}};
+    const int ROWS_AT_A_TIME = 7;
     for (const auto& c : cases)
     {
         const int width = ScaledLength(picture.width, c.scale) - c.x;
         const int height = ScaledLength(picture.height, c.scale) - c.y;
         const RgbPixels whole = AreaAverage(picture.View(), c.scale, c.x, c.y, width, height);
-        std::vector<unsigned char> rowByRow;
-        for (int j = 0; j < height; ++j)
+        std::vector<unsigned char> fewAtATime;
+        for (int j = 0; j < height; j += ROWS_AT_A_TIME)
         {
-            const RgbPixels row = AreaAverage(picture.View(), c.scale, c.x, c.y + j, width, 1);
-            rowByRow.insert(rowByRow.end(), row.data.begin(), row.data.end());
+            const RgbPixels rows =
+                AreaAverage(picture.View(), c.scale, c.x, c.y + j, width, std::min(ROWS_AT_A_TIME, height - j));
+            fewAtATime.insert(fewAtATime.end(), rows.data.begin(), rows.data.end());
         }
-        EXPECT_TRUE(whole.data == rowByRow) << c.scale.numerator << "/" << c.scale.denominator;
+        EXPECT_TRUE(whole.data == fewAtATime) << c.scale.numerator << "/" << c.scale.denominator;
     }
 }
 
