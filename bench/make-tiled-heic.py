@@ -8,17 +8,17 @@ heif-enc and the grid is put together as tests/fixtures/pictures'
 grid_turned.heic is (scripts/make-picture-fixtures.py)."""
 
 import concurrent.futures
-import importlib.util
 import os
+import runpy
 import subprocess
 import sys
 import tempfile
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "fixtures", os.path.join(HERE, "..", "scripts", "make-picture-fixtures.py"))
-fixtures = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(fixtures)
+# The fixture maker's HEIF box writers, run as a library (its name has a
+# dash, so it cannot be imported by name).
+fixtures = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "..", "scripts", "make-picture-fixtures.py")))
 
 
 def main(source, out, side=512):
