@@ -23,10 +23,10 @@ if [ "${1:-}" = "--small" ]; then
   startups=3
 fi
 
-bash scripts/deps.sh hyperfine time imagemagick libvips-tools libjpeg-turbo-progs python3 webp \
+bash scripts/lib/deps.sh hyperfine time imagemagick libvips-tools libjpeg-turbo-progs python3 webp \
   libheif-examples libavif-bin
 bash scripts/build.sh >/dev/null
-dlib=$(bash scripts/dlib.sh linux | tail -n 1)
+dlib=$(bash scripts/lib/dlib.sh linux | tail -n 1)
 cmake -S . -B build-bench-whole -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
   -DLUMBRAKE_SEPARATE_TOOLKIT=OFF -DLUMBRAKE_DLIB_PREFIX="$dlib" >/dev/null
 cmake --build build-bench-whole -j "$(nproc)" --target lumbrake >/dev/null
@@ -110,7 +110,7 @@ rm -f loader.*
 # From the start to the file selector's window, on a display of its own,
 # with a Wine prefix that holds the game (without one the program would ask
 # for the game's folder first).
-source "$repo/scripts/game-prefix.sh"
+source "$repo/scripts/lib/game-prefix.sh"
 make_game_prefix prefix
 startup() {
   local program="$1" times=() i start pid

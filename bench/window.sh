@@ -30,7 +30,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-bash scripts/deps.sh hyperfine imagemagick libjpeg-turbo-progs webp libheif-examples libheif-dev python3 python3-xlib
+bash scripts/lib/deps.sh hyperfine imagemagick libjpeg-turbo-progs webp libheif-examples libheif-dev python3 python3-xlib
 bash scripts/build.sh >/dev/null
 
 repo="$PWD"

@@ -8,24 +8,26 @@
 # windows-toolkit.sh, windows-decoders.sh); later runs reuse them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev nasm meson ninja-build dpkg-dev zip
-prefix=$(bash scripts/windows-toolkit.sh | tail -n 1)
-decoders=$(bash scripts/windows-decoders.sh | tail -n 1)
-dlib=$(bash scripts/dlib.sh windows | tail -n 1)
-# Libraries found in other prefixes stay in CMake's cache: new prefixes
-# (rebuilt libraries) configure afresh.
+bash scripts/lib/deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev nasm meson ninja-build dpkg-dev zip
+prefix=$(bash scripts/lib/windows-toolkit.sh | tail -n 1)
+decoders=$(bash scripts/lib/windows-decoders.sh | tail -n 1)
+dlib=$(bash scripts/lib/dlib.sh windows | tail -n 1)
+# Libraries found in other prefixes stay in CMake's cache, and the compiler
+# CMake found with another toolchain file in its own: new prefixes (rebuilt
+# libraries) or a moved toolchain file configure afresh.
+toolchain="$PWD/scripts/lib/mingw-w64.cmake"
 fresh=()
-grep -qxF "LUMBRAKE_WINDOWS_PREFIX:UNINITIALIZED=$prefix;$decoders;$dlib" build-windows/CMakeCache.txt 2>/dev/null ||
-  fresh=(--fresh)
-cmake "${fresh[@]}" -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=scripts/mingw-w64.cmake \
+{ grep -qxF "LUMBRAKE_WINDOWS_PREFIX:UNINITIALIZED=$prefix;$decoders;$dlib" build-windows/CMakeCache.txt &&
+  grep -qF "include(\"$toolchain\")" build-windows/CMakeFiles/*/CMakeSystem.cmake; } 2>/dev/null || fresh=(--fresh)
+cmake "${fresh[@]}" -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DLUMBRAKE_WINDOWS_PREFIX="$prefix;$decoders;$dlib" -DLUMBRAKE_DLIB_PREFIX="$dlib" \
   -DwxWidgets_CONFIG_EXECUTABLE="$prefix/bin/wx-config" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
   -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include >/dev/null
 cmake --build build-windows -j "$(nproc)"
 x86_64-w64-mingw32-strip build-windows/lumbrake.exe
 
-version=$(bash scripts/project-version.sh)
-bash scripts/third-party-notices.sh build-windows/lumbrake.map "$version" "$prefix" "$decoders" "$dlib" \
+version=$(bash scripts/lib/project-version.sh)
+bash scripts/lib/third-party-notices.sh build-windows/lumbrake.map "$version" "$prefix" "$decoders" "$dlib" \
   >build-windows/THIRD-PARTY-NOTICES.txt
 archive="build-windows/lumbrake-$version-windows-x64.zip"
 rm -f "$archive"

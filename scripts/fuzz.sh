@@ -11,10 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
-bash scripts/deps.sh clang libclang-rt-14-dev
-dlib=$(bash scripts/dlib.sh linux | tail -n 1)
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRAKE_DLIB_PREFIX="$dlib" \
-  -DLUMBRAKE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+bash scripts/lib/deps.sh clang libclang-rt-14-dev
+LUMBRAKE_DLIB_PREFIX=$(bash scripts/lib/dlib.sh linux | tail -n 1)
+export LUMBRAKE_DLIB_PREFIX
+cmake --preset fuzzing >/dev/null
 # corpus folder:target, one per reader
 readers=(sprite:sprite_reader_fuzzer registry:wine_registry_reader_fuzzer corner:corner_decoder_fuzzer
          batch:batch_picture_fuzzer exif:exif_orientation_fuzzer)
@@ -30,7 +30,7 @@ if [ $# -gt 0 ]; then
   done
   readers=("${chosen[@]}")
 fi
-cmake --build build-fuzz -j "$(nproc)" --target "${readers[@]#*:}"
+cmake --build --preset fuzzing -j "$(nproc)" --target "${readers[@]#*:}"
 
 # ASan keeps freed memory back (its quarantine) to catch a later use of
 # it, and with it the process grows on no input at all: with its default,
@@ -45,25 +45,35 @@ export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=0:allocator_release_to_os_
 # The system libraries' own leaks, each with its reason, as in the tests.
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-status=0
-for reader in "${readers[@]}"; do
-  corpus="${reader%%:*}"
-  target="${reader#*:}"
+# The readers run side by side, each on one core, and each ends by its own
+# clock; their reports follow in the order above.
+run_reader() {
+  local corpus="${1%%:*}" target="${1#*:}"
   mkdir -p "build-fuzz/corpus/$corpus" build-fuzz/artifacts
-  echo "== $target, ${seconds} s"
   # An input taking over 5 s counts as a hang; one allocating over 512 MiB at
   # once, or growing the process past 1 GiB, as a finding: no small file
   # may claim that much.
   # A claim of many pixels needs file size behind it: the whole-picture
   # reader may grow inputs well past its largest seed (16 KB), which
   # libFuzzer would otherwise keep as the most.
-  length=()
+  local length=()
   [ "$corpus" = batch ] && length=(-max_len=65536)
-  if ! "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=5 \
-      -rss_limit_mb=1024 -malloc_limit_mb=512 "${length[@]}" \
-      -dict="tests/fuzz/$corpus.dict" -artifact_prefix="build-fuzz/artifacts/$corpus-" \
-      -print_final_stats=1 "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus" \
-      >"build-fuzz/$corpus.log" 2>&1; then
+  "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=5 \
+    -rss_limit_mb=1024 -malloc_limit_mb=512 "${length[@]}" \
+    -dict="tests/fuzz/$corpus.dict" -artifact_prefix="build-fuzz/artifacts/$corpus-" \
+    -print_final_stats=1 "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus" \
+    >"build-fuzz/$corpus.log" 2>&1
+}
+runs=()
+for reader in "${readers[@]}"; do
+  run_reader "$reader" &
+  runs+=($!)
+done
+status=0
+for index in "${!readers[@]}"; do
+  corpus="${readers[$index]%%:*}"
+  echo "== ${readers[$index]#*:}, ${seconds} s"
+  if ! wait "${runs[$index]}"; then
     status=1
     tail -n 60 "build-fuzz/$corpus.log"
   fi

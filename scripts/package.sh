@@ -5,11 +5,11 @@
 # the desktop entry, the AppStream metadata, the manual page, and lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh dpkg-dev fakeroot lintian desktop-file-utils appstream man-db gzip
-dlib=$(bash scripts/dlib.sh linux | tail -n 1)
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DLUMBRAKE_DLIB_PREFIX="$dlib" \
-  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build build-package -j "$(nproc)"
+bash scripts/lib/deps.sh dpkg-dev fakeroot lintian desktop-file-utils appstream man-db gzip
+LUMBRAKE_DLIB_PREFIX=$(bash scripts/lib/dlib.sh linux | tail -n 1)
+export LUMBRAKE_DLIB_PREFIX
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
 rm -f build-package/lumbrake_*.deb
 (cd build-package && cpack -G DEB >/dev/null)
 mkdir -p build

@@ -5,7 +5,7 @@
 # removes the package and checks that nothing of it is left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/lib/deps.sh
 deb="$PWD/$(bash scripts/package.sh | tail -n 1)"
 repo="$PWD"
 picture="$repo/build-package/icon/lumbrake.png"
@@ -42,14 +42,14 @@ done
 description="the package depends on libwebp and libheif: $(dpkg-deb -f "$deb" Depends)"
 check bash -c 'dpkg-deb -f "$1" Depends | grep -q "libwebp7" && dpkg-deb -f "$1" Depends | grep -q "libheif1"' _ "$deb"
 description="the package, its changelog and --version show the project's version"
-check bash "$repo/scripts/check-version.sh" --deb "$deb"
+check bash "$repo/scripts/lib/check-version.sh" --deb "$deb"
 
 # The window in German: the file selector's title comes from the installed
 # catalog, found under the program's own prefix.
 title='Wählen Sie das Bild, aus dem das Porträt entstehen soll'
 # A Wine prefix that holds the game, so that the selector is what opens.
 mkdir -p home
-source "$repo/scripts/game-prefix.sh"
+source "$repo/scripts/lib/game-prefix.sh"
 make_game_prefix prefix
 german_title_shown() {
   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE= HOME="$work/home" \

@@ -5,7 +5,7 @@
 # prefix of their own (build-windows/wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh wine wine64 icoutils
+bash scripts/lib/deps.sh wine wine64 icoutils
 bash scripts/build-windows.sh >/dev/null
 bash scripts/build.sh >/dev/null
 
@@ -61,8 +61,8 @@ fi
 
 # The release archive: the licence, and the notices of every library the
 # linker took.
-bash scripts/check-windows-archive.sh build-windows/lumbrake-*-windows-x64.zip build-windows/lumbrake.map
-bash scripts/check-version.sh --windows-archive build-windows/lumbrake-*-windows-x64.zip
+bash scripts/lib/check-windows-archive.sh build-windows/lumbrake-*-windows-x64.zip build-windows/lumbrake.map
+bash scripts/lib/check-version.sh --windows-archive build-windows/lumbrake-*-windows-x64.zip
 
 # Settings: values written by Wine's own registry tool are read by the
 # Windows build as the game's rules say; and the Linux build, reading the

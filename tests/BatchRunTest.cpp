@@ -96,12 +96,6 @@ Bytes Sprite()
     return MakeSprite({1, 0, 0, 0, 64, 64, 12, pixels});
 }
 
-Bytes CutTo(Bytes bytes, size_t length)
-{
-    bytes.resize(length);
-    return bytes;
-}
-
 const FormatCase FORMAT_CASES[] = {
     {"bmp", "pic.bmp", [] { return Saved(wxBITMAP_TYPE_BMP); }},
     {"png", "pic.png", [] { return Saved(wxBITMAP_TYPE_PNG); }},

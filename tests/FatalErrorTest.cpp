@@ -3,7 +3,8 @@
 // text, then the process is gone. The report ends the process, so it is made
 // in a child run of this same test program.
 #include "host/Host.h"
-#include "saving/ErrorReporter.h"
+#include "errors/ErrorTexts.h"
+#include "saving/FatalErrorBox.h"
 
 #include "DialogTesting.h"
 #include "RunProgram.h"
@@ -34,11 +35,11 @@ protected:
 };
 
 // Only run as the child of the test below.
-TEST(FatalErrorChild, DISABLED_ReportError)
+TEST(FatalErrorChild, DISABLED_ReportAndExit)
 {
     ASSERT_NE(std::getenv(RECORD_VARIABLE), nullptr);
-    wxTEST_DIALOG(ErrorReporter().ReportError("Unable to open image file"), RecordErrorBox());
-    ADD_FAILURE() << "ReportError returned";
+    wxTEST_DIALOG(FatalErrorBox().ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT)), RecordErrorBox());
+    ADD_FAILURE() << "ReportAndExit returned";
 }
 
 TEST(FatalError, ShowsNameAndTextThenEndsTheProcess)

@@ -573,70 +573,87 @@ TEST_F(InteractiveRunTest, PhotoWhoseReaderWarnsOpensWithTheWindowAlone)
 
 // A Linux player's game as each launcher keeps it, in a prefix of its own
 // under a home made for the case; no WINEPREFIX names it.
-TEST_F(InteractiveRunTest, TheGameIsFoundInTheLaunchersPrefixes)
+struct LauncherCase
 {
-    if (m_windowsBuild)
-        GTEST_SKIP() << "the Windows build reads the registry itself";
-    const struct
+    const char* name;
+    std::vector<std::string> prefixes; // under home; the last one is the game's
+    std::string listFile;              // under home, naming the prefix
+    std::string listText;              // "HOME" stands for the home folder
+    std::map<std::string, std::string> environment = {}; // "HOME" as in listText
+};
+
+const LauncherCase LAUNCHER_CASES[] = {
+    {"Steam", {".local/share/Steam/steamapps/compatdata/2200/pfx"}, "", ""},
+    {"SteamAsASnap", {"snap/steam/common/.local/share/Steam/steamapps/compatdata/2200/pfx"}, "", ""},
+    {"SteamLibraryListedAsBefore2021", {"disk2/SteamLibrary/steamapps/compatdata/2200/pfx"},
+     ".local/share/Steam/steamapps/libraryfolders.vdf",
+     "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1600000000\"\n\t\"1\"\t\t\"HOME/disk2/SteamLibrary\"\n}\n"},
+    {"Lutris", {"wine/caldrith"}, ".config/lutris/games/caldrith-1700000000.yml",
+     "game:\n  exe: HOME/wine/caldrith/drive_c/Games/Caldrith/game.exe\n  prefix: HOME/wine/caldrith\n"},
+    {"UmusDefaultPrefix", {"Games/umu/umu-default"}, "", ""},
+    {"Faugus", {"wine/faugus caldrith"}, ".local/share/faugus-launcher/games.json",
+     "[\n  {\n    \"title\": \"Caldrith\",\n    \"prefix\": \"HOME/wine/faugus caldrith\"\n  }\n]\n"},
+    {"BottlesFlatpak", {".var/app/com.usebottles.bottles/data/bottles/bottles/Caldrith"}, "", ""},
+    {"BottlesWhereXdgDataHomePutsThem", {"data/bottles/bottles/Caldrith"}, "", "", {{"XDG_DATA_HOME", "HOME/data"}}},
+    {"PlayOnLinux", {".PlayOnLinux/wineprefix/Caldrith"}, "", ""},
+    {"TwoPrefixesTheNewerUsed", {".wine", ".local/share/wineprefixes/caldrith"}, "", ""},
+};
+
+void PrintTo(const LauncherCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// One program run per launcher, so that the cases run side by side.
+class LauncherPrefixTest : public InteractiveRunTest, public testing::WithParamInterface<LauncherCase>
+{
+protected:
+    void SetUp() override
     {
-        const char* name;
-        std::vector<std::string> prefixes; // under home; the last one is the game's
-        std::string listFile;              // under home, naming the prefix
-        std::string listText;              // "HOME" stands for the home folder
-        std::map<std::string, std::string> environment = {}; // "HOME" as in listText
-    } cases[] = {
-        {"Steam", {".local/share/Steam/steamapps/compatdata/2200/pfx"}, "", ""},
-        {"Steam as a Snap", {"snap/steam/common/.local/share/Steam/steamapps/compatdata/2200/pfx"}, "", ""},
-        {"a Steam library listed as before 2021", {"disk2/SteamLibrary/steamapps/compatdata/2200/pfx"},
-         ".local/share/Steam/steamapps/libraryfolders.vdf",
-         "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1600000000\"\n\t\"1\"\t\t\"HOME/disk2/SteamLibrary\"\n}\n"},
-        {"Lutris", {"wine/caldrith"}, ".config/lutris/games/caldrith-1700000000.yml",
-         "game:\n  exe: HOME/wine/caldrith/drive_c/Games/Caldrith/game.exe\n  prefix: HOME/wine/caldrith\n"},
-        {"umu's default prefix", {"Games/umu/umu-default"}, "", ""},
-        {"Faugus", {"wine/faugus caldrith"}, ".local/share/faugus-launcher/games.json",
-         "[\n  {\n    \"title\": \"Caldrith\",\n    \"prefix\": \"HOME/wine/faugus caldrith\"\n  }\n]\n"},
-        {"Bottles (Flatpak)", {".var/app/com.usebottles.bottles/data/bottles/bottles/Caldrith"}, "", ""},
-        {"Bottles where XDG_DATA_HOME puts them", {"data/bottles/bottles/Caldrith"}, "", "",
-         {{"XDG_DATA_HOME", "HOME/data"}}},
-        {"PlayOnLinux", {".PlayOnLinux/wineprefix/Caldrith"}, "", ""},
-        {"two prefixes, the newer used", {".wine", ".local/share/wineprefixes/caldrith"}, "", ""},
-    };
+        // Before the Windows build's settings would be written for nothing.
+        if (m_windowsBuild)
+            GTEST_SKIP() << "the Windows build reads the registry itself";
+        InteractiveRunTest::SetUp();
+    }
+};
+
+TEST_P(LauncherPrefixTest, TheGameIsFoundInTheLaunchersPrefix)
+{
+    const LauncherCase& c = GetParam();
     const auto inHome = [](std::string text, const std::string& home) {
         for (size_t at; (at = text.find("HOME")) != std::string::npos;)
             text.replace(at, 4, home);
         return text;
     };
-    int run = 0;
-    for (const auto& c : cases)
+    const std::string home = m_dir / "home";
+    std::string game;
+    for (size_t i = 0; i < c.prefixes.size(); ++i)
     {
-        SCOPED_TRACE(c.name);
-        const std::string home = m_dir / ("home" + std::to_string(++run));
-        std::string game;
-        for (size_t i = 0; i < c.prefixes.size(); ++i)
-        {
-            const std::string prefix = home + "/" + c.prefixes[i];
-            MakeGamePrefix(prefix);
-            // Each a second older than the next: the last was written last.
-            const timespec written[2] = {{time_t(1700000000 + i), 0}, {time_t(1700000000 + i), 0}};
-            ASSERT_EQ(utimensat(AT_FDCWD, (prefix + "/user.reg").c_str(), written, 0), 0);
-            game = prefix + "/drive_c/Games/Caldrith";
-        }
-        if (!c.listFile.empty())
-        {
-            const std::string text = inHome(c.listText, home);
-            MakeFolders(home + "/" + c.listFile.substr(0, c.listFile.rfind('/')));
-            WriteBytes(home + "/" + c.listFile, Bytes(text.begin(), text.end()));
-        }
-
-        RunOptions options = Options();
-        options.environment["WINEPREFIX"] = "";
-        options.environment["HOME"] = home;
-        for (const auto& variable : c.environment)
-            options.environment[variable.first] = inHome(variable.second, home);
-        DesktopSession session({}, options);
-        SaveTheCorner(session, m_dir / "photo.png", game + "/users/player01.mug");
+        const std::string prefix = home + "/" + c.prefixes[i];
+        MakeGamePrefix(prefix);
+        // Each a second older than the next: the last was written last.
+        const timespec written[2] = {{time_t(1700000000 + i), 0}, {time_t(1700000000 + i), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (prefix + "/user.reg").c_str(), written, 0), 0);
+        game = prefix + "/drive_c/Games/Caldrith";
     }
+    if (!c.listFile.empty())
+    {
+        const std::string text = inHome(c.listText, home);
+        MakeFolders(home + "/" + c.listFile.substr(0, c.listFile.rfind('/')));
+        WriteBytes(home + "/" + c.listFile, Bytes(text.begin(), text.end()));
+    }
+
+    RunOptions options = Options();
+    options.environment["WINEPREFIX"] = "";
+    options.environment["HOME"] = home;
+    for (const auto& variable : c.environment)
+        options.environment[variable.first] = inHome(variable.second, home);
+    DesktopSession session({}, options);
+    SaveTheCorner(session, m_dir / "photo.png", game + "/users/player01.mug");
 }
+
+INSTANTIATE_TEST_SUITE_P(Launchers, LauncherPrefixTest, testing::ValuesIn(LAUNCHER_CASES),
+                         [](const testing::TestParamInfo<LauncherCase>& info) { return info.param.name; });
 
 // Players without the Linux package run the Windows program in the game's
 // own prefix, here one laid out as Steam lays out a Proton game's
@@ -646,7 +663,7 @@ TEST_F(InteractiveRunTest, TheGameIsFoundInTheLaunchersPrefixes)
 TEST_F(InteractiveRunTest, TheWindowsProgramRunsInAProtonPrefix)
 {
     if (!m_windowsBuild)
-        GTEST_SKIP() << "the Linux program finds Proton prefixes itself (TheGameIsFoundInTheLaunchersPrefixes)";
+        GTEST_SKIP() << "the Linux program finds Proton prefixes itself (LauncherPrefixTest)";
     const std::string compatdata = m_dir / "home/.local/share/Steam/steamapps/compatdata/2200";
     const std::string prefix = compatdata + "/pfx";
     MakeFolders(compatdata);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The users folder as the game sees it: Windows' VirtualStore copy of a
-// protected folder, the players of both folders, and where a portrait goes.
+// The users folder as the game sees it: the players of both the folder and
+// its VirtualStore copy, and where a portrait goes.
+#include "saving/FatalErrorBox.h"
 #include "saving/UsersFolders.h"
-#include "host/VirtualStore.h"
 
 #include "TempDir.h"
 
@@ -16,47 +16,6 @@
 
 namespace
 {
-
-TEST(VirtualStore, CopiesAreTheLocalFolderPlusThePathWithoutItsDrive)
-{
-    const std::vector<wxString> virtualized = {"C:\\Program Files", "C:\\Program Files (x86)", "C:\\Windows"};
-    const wxString local = "C:\\users\\ana\\AppData\\Local";
-    const struct
-    {
-        const char* name;
-        const char* path;
-        const char* copy; // empty: not redirected
-    } cases[] = {
-        {"under Program Files (x86)", "C:\\Program Files (x86)\\Caldrith\\users",
-         "C:\\users\\ana\\AppData\\Local\\VirtualStore\\Program Files (x86)\\Caldrith\\users"},
-        {"under Program Files", "C:\\Program Files\\Caldrith\\users",
-         "C:\\users\\ana\\AppData\\Local\\VirtualStore\\Program Files\\Caldrith\\users"},
-        {"under the Windows folder", "C:\\Windows\\Caldrith\\users",
-         "C:\\users\\ana\\AppData\\Local\\VirtualStore\\Windows\\Caldrith\\users"},
-        {"other letter case, kept as given", "c:\\PROGRAM FILES (X86)\\Caldrith\\users",
-         "C:\\users\\ana\\AppData\\Local\\VirtualStore\\PROGRAM FILES (X86)\\Caldrith\\users"},
-        {"a trailing separator", "C:\\Program Files\\Caldrith\\users\\",
-         "C:\\users\\ana\\AppData\\Local\\VirtualStore\\Program Files\\Caldrith\\users"},
-        {"the protected folder itself", "C:\\Program Files", "C:\\users\\ana\\AppData\\Local\\VirtualStore\\Program Files"},
-        {"a game outside them", "C:\\Games\\Caldrith\\users", ""},
-        {"a folder whose name only starts alike", "C:\\Program Files Extra\\Caldrith\\users", ""},
-        {"another drive's Program Files", "D:\\Program Files\\Caldrith\\users", ""},
-        {"a network path", "\\\\server\\share\\Program Files\\Caldrith\\users", ""},
-        {"a device path", "\\\\?\\C:\\Program Files\\Caldrith\\users", ""},
-        {"a relative path", "Program Files\\Caldrith\\users", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(VirtualStoreCopy(c.path, virtualized, local), c.copy) << c.name;
-
-    // A folder the system could not name protects nothing; nor is there a
-    // copy without the local folder.
-    EXPECT_EQ(VirtualStoreCopy("C:\\Caldrith\\users", {"", "C:\\"}, local), "")
-        << "an empty or root folder name";
-    EXPECT_EQ(VirtualStoreCopy("C:\\Program Files\\Caldrith\\users", virtualized, ""), "");
-    EXPECT_EQ(VirtualStoreCopy("C:\\Program Files\\Caldrith\\users", {"C:\\Program Files\\"}, local + "\\"),
-              "C:\\users\\ana\\AppData\\Local\\VirtualStore\\Program Files\\Caldrith\\users")
-        << "folders named with a trailing separator";
-}
 
 std::vector<std::string> Names(const wxArrayString& paths)
 {
@@ -92,12 +51,12 @@ TEST_F(UsersFoldersTest, PlayersAreThoseOfBothFoldersEachOnce)
                              "copy/notes.txt"})
         WriteBytes(m_dir / file, {'u'});
     wxArrayString files;
-    ASSERT_EQ(ListUserFiles(Folders(), files), "");
+    ASSERT_FALSE(ListUserFiles(Folders(), files));
     EXPECT_EQ(Names(files), (std::vector<std::string>{m_dir / "copy/bob.usr", m_dir / "copy/carol.usr",
                                                       m_dir / "game/users/alice.usr"}));
 
     WriteBytes(m_dir / "game/users/ALICE.usr", {'u'});
-    ASSERT_EQ(ListUserFiles({m_dir / "game/users", ""}, files), "");
+    ASSERT_FALSE(ListUserFiles({m_dir / "game/users", ""}, files));
     EXPECT_EQ(Names(files), (std::vector<std::string>{m_dir / "game/users/ALICE.usr", m_dir / "game/users/Bob.usr",
                                                       m_dir / "game/users/alice.usr"}));
 }
@@ -107,16 +66,16 @@ TEST_F(UsersFoldersTest, PlayersAreThoseOfBothFoldersEachOnce)
 TEST_F(UsersFoldersTest, MissingFoldersAreMadeOrLeftToTheCopy)
 {
     wxArrayString files;
-    EXPECT_EQ(ListUserFiles({m_dir / "game/users", m_dir / "missing"}, files), "");
+    EXPECT_FALSE(ListUserFiles({m_dir / "game/users", m_dir / "missing"}, files));
     EXPECT_TRUE(wxDirExists(m_dir / "game/users"));
     EXPECT_TRUE(files.empty());
 
     WriteBytes(m_dir / "blocked", {'f'}); // a file where the game folder should be
     WriteBytes(m_dir / "copy/dave.usr", {'u'});
-    EXPECT_EQ(ListUserFiles({m_dir / "blocked/users", m_dir / "copy"}, files), "");
+    EXPECT_FALSE(ListUserFiles({m_dir / "blocked/users", m_dir / "copy"}, files));
     EXPECT_EQ(Names(files), (std::vector<std::string>{m_dir / "copy/dave.usr"}));
 
-    const wxString problem = ListUserFiles({m_dir / "blocked/users", ""}, files);
+    const wxString problem = WindowWording(ListUserFiles({m_dir / "blocked/users", ""}, files));
     EXPECT_TRUE(problem.StartsWith("Couldn't create directory\n" + m_dir / "blocked/users: ")) << problem;
 }
 
@@ -151,10 +110,10 @@ TEST_F(UsersFoldersTest, PortraitsGoWhereTheGameReadsThem)
 // the folder and the reason, as before.
 TEST_F(UsersFoldersTest, WithoutACopyTheOwnFolderAloneDecides)
 {
-    EXPECT_EQ(UsersFolderProblem(wxString(m_dir / "game")), "");
+    EXPECT_FALSE(UsersFolderProblem(wxString(m_dir / "game")));
     EXPECT_FALSE(wxDirExists(m_dir / "game/users")) << "made for the check, then removed";
     WriteBytes(m_dir / "blocked", {'f'});
-    const wxString problem = UsersFolderProblem(wxString(m_dir / "blocked"));
+    const wxString problem = WindowWording(UsersFolderProblem(wxString(m_dir / "blocked")));
     EXPECT_TRUE(problem.StartsWith("Couldn't create directory\n" + m_dir / "blocked/users: ")) << problem;
 }
 

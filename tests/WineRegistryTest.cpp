@@ -158,37 +158,4 @@ TEST(WineRegistryFile, OverlongLinesAndWrappedValuesAreSkipped)
     }
 }
 
-struct MappingCase
-{
-    const char* windowsPath;
-    const char* mapped; // relative to the prefix; nullptr: not mappable
-};
-
-TEST(MapWindowsPathIntoPrefix, FindsFoldersWithoutRegardToCase)
-{
-    TempDir prefix;
-    ASSERT_EQ(mkdir((prefix / "drive_c").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir((prefix / "drive_c/Games").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir((prefix / "drive_c/Games/Caldrith").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir((prefix / "dosdevices").c_str(), 0755), 0);
-    ASSERT_EQ(symlink("../drive_c", (prefix / "dosdevices/c:").c_str()), 0);
-
-    const MappingCase cases[] = {
-        {"C:\\Games\\Caldrith\\", "/dosdevices/c:/Games/Caldrith"},
-        {"c:\\GAMES\\caldrith", "/dosdevices/c:/Games/Caldrith"},
-        {"C:/games/Caldrith/", "/dosdevices/c:/Games/Caldrith"},
-        {"C:\\", "/dosdevices/c:"},
-        {"C:\\Games\\Missing", "/dosdevices/c:/Games/Missing"},
-        {"E:\\Games", "/dosdevices/e:/Games"},
-        {"\\\\server\\share", nullptr},
-        {"Games\\Caldrith", nullptr},
-        {"", nullptr},
-    };
-    for (const MappingCase& c : cases)
-    {
-        const wxString mapped = MapWindowsPathIntoPrefix(prefix.Path(), c.windowsPath);
-        EXPECT_EQ(mapped, c.mapped ? prefix.Path() + c.mapped : "") << c.windowsPath;
-    }
-}
-
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "batch/BatchOutputPath.h"
 #include "batch/BatchRun.h"
-#include "batch/ErrorTexts.h"
+#include "errors/ErrorTexts.h"
 #include "app/PortraitApp.h"
 #include "saving/WritePortrait.h"
 #include "formats/CornerDecoder.h"
@@ -63,14 +63,13 @@ void PortraitApp::RunBatchConversion(const std::string& input)
     // log target made on demand would even be one that shows a box.
     wxLog::DontCreateOnDemand();
     wxLog::EnableLogging(false);
-    m_errors.StartBatchMode();
     OpenErrorLog();
 
     wxImage image;
     if (!ReadBatchPicture(OpenForReading(input), image))
     {
-        m_errors.ReportError(LOAD_FAILED_TEXT);
+        m_batchLog.ReportError(Failure(LOAD_FAILED_TEXT));
         return;
     }
-    WritePortrait(ViewOf(image), 0, 0, BatchOutputPath(input), m_errors);
+    WritePortrait(ViewOf(image), 0, 0, BatchOutputPath(input), m_batchLog);
 }

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "host/Host.h"
-#include "saving/FailureCause.h"
 #include "app/PortraitApp.h"
 #include "capture/CaptureFrame.h"
 #include "saving/PlayerIds.h"
@@ -48,13 +47,13 @@ bool PortraitApp::StartInteractive()
     if (m_gameDir.length() > 1 && wxIsPathSeparator(m_gameDir.Last()))
         m_gameDir.RemoveLast();
     // Said now, not after the player has framed a picture.
-    for (wxString problem; !(problem = UsersFolderProblem(m_gameDir)).empty();)
+    while (const Failure problem = UsersFolderProblem(m_gameDir))
     {
-        const FolderChoice choice = AskForUsableGameFolder(problem, m_gameDir);
+        const FolderChoice choice = AskForUsableGameFolder(WindowWording(problem), m_gameDir);
         if (choice == FolderChoice::CANCELLED)
             return false;
         if (choice == FolderChoice::NOT_OFFERED)
-            m_errors.ReportError(problem);
+            m_fatal.ReportAndExit(problem);
     }
 
     // Ready, most often, by the time a picture is chosen.
@@ -67,7 +66,7 @@ bool PortraitApp::StartInteractive()
         return false;
     RememberPictureFolder(path);
 
-    CaptureFrame* frame = new CaptureFrame(path, m_gameDir, m_lastLogin, m_faces, m_errors);
+    CaptureFrame* frame = new CaptureFrame(path, m_gameDir, m_lastLogin, m_faces, m_fatal);
     frame->Show();
     return true;
 }

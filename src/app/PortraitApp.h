@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The application object: start-up in both modes; it owns the one error
-// path (saving/ErrorReporter.h) and hands it to what it starts.
+// The application object: start-up in both modes; it owns the reporters of
+// the one error path (errors/ErrorReporter.h) and hands them to what it
+// starts.
 // Its members live in three files: PortraitApp.cpp (construction, the
 // toolkit's start and end, OnInit), BatchConversion.cpp
 // (RunBatchConversion) and InteractiveStartup.cpp (StartInteractive).
@@ -8,7 +9,8 @@
 #define LUMBRAKE_APP_PORTRAITAPP_H
 
 #include "capture/FaceFinder.h"
-#include "saving/ErrorReporter.h"
+#include "errors/ErrorLog.h"
+#include "saving/FatalErrorBox.h"
 
 #include <wx/app.h>
 #include <wx/string.h>
@@ -38,8 +40,9 @@ private:
     // answer. False when the player declined.
     bool FindGameFolder();
 
-    // The one error path, for the application and everything it starts.
-    ErrorReporter m_errors;
+    // The one error path: the batch run's log, the window's fatal box.
+    const ErrorLog m_batchLog{LogStyle::ERROR_LOG};
+    const FatalErrorBox m_fatal;
     // Made while the player chooses a picture; a batch run never makes it.
     FaceFinder m_faces;
     wxString m_gameDir;

@@ -2,7 +2,7 @@
 #include "batch/BatchRun.h"
 
 #include "batch/BatchOutputPath.h"
-#include "batch/ErrorTexts.h"
+#include "errors/ErrorTexts.h"
 #include "formats/CornerDecoder.h"
 #include "formats/PortraitFile.h"
 #include "host/Files.h"
@@ -22,18 +22,12 @@ void OpenErrorLog()
     }
 }
 
-void ReportBatchError(const char* text)
-{
-    std::fputs(text, stderr);
-    std::fflush(stderr);
-}
-
-CornerConversion ConvertPictureCorner(const std::string& input)
+CornerConversion ConvertPictureCorner(const std::string& input, const ErrorReporter& reporter)
 {
     FilePtr file(OpenForReading(input));
     if (!file)
     {
-        ReportBatchError(LOAD_FAILED_TEXT);
+        reporter.ReportError(Failure(LOAD_FAILED_TEXT));
         return CornerConversion::DONE;
     }
     RgbPixels corner;
@@ -42,12 +36,13 @@ CornerConversion ConvertPictureCorner(const std::string& input)
     case CornerResult::DECODED:
         break;
     case CornerResult::FAILED:
-        ReportBatchError(LOAD_FAILED_TEXT);
+        reporter.ReportError(Failure(LOAD_FAILED_TEXT));
         return CornerConversion::DONE;
     case CornerResult::NOT_HANDLED:
         return CornerConversion::NEEDS_TOOLKIT;
     }
-    if (const char* failure = WriteFailureText(WritePortraitFile(corner.View(), 0, 0, BatchOutputPath(input))))
-        ReportBatchError(failure);
+    const std::string output = BatchOutputPath(input);
+    if (const char* failure = WriteFailureText(WritePortraitFile(corner.View(), 0, 0, output)))
+        reporter.ReportError(Failure(failure));
     return CornerConversion::DONE;
 }

@@ -7,6 +7,8 @@
 #ifndef LUMBRAKE_BATCH_BATCHRUN_H
 #define LUMBRAKE_BATCH_BATCHRUN_H
 
+#include "errors/ErrorReporter.h"
+
 #include <string>
 
 // The status the toolkit ends a start-up with when it does not go on to a
@@ -22,10 +24,6 @@ bool IsBatchCommandLine(int argc);
 // conversion goes on.
 void OpenErrorLog();
 
-// A batch run's error path: the text goes to the error log as it is, with
-// no line break, and the caller goes on.
-void ReportBatchError(const char* text);
-
 enum class CornerConversion
 {
     DONE,         // the portrait is written, or the failure reported
@@ -33,7 +31,7 @@ enum class CornerConversion
 };
 
 // Converts the picture whose name is input (as host/Files.h describes it)
-// if libjpeg and libpng read it alone.
-CornerConversion ConvertPictureCorner(const std::string& input);
+// if libjpeg and libpng read it alone; failures go to reporter.
+CornerConversion ConvertPictureCorner(const std::string& input, const ErrorReporter& reporter);
 
 #endif

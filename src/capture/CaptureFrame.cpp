@@ -8,13 +8,13 @@
 #include "formats/Orientation.h"
 #include "handlers/PictureClaim.h"
 #include "handlers/ReaderMessages.h"
+#include "errors/ErrorTexts.h"
 #include "formats/PortraitFile.h"
 #include "host/Host.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
-#include <wx/intl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -47,7 +47,7 @@ wxRect WorkArea()
 } // namespace
 
 CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir, const wxString& lastLogin,
-                           FaceFinder& faces, const ErrorReporter& reporter)
+                           FaceFinder& faces, const FatalErrorBox& reporter)
     : wxFrame(nullptr, wxID_ANY, wxTheApp->GetAppName(), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE, "frame"),
       m_gameDir(gameDir), m_lastLogin(lastLogin), m_reporter(reporter),
@@ -57,7 +57,7 @@ CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir,
         const PicturePixelLimit limit(MOST_SHOWN_PIXELS);
         const ReaderMessagesToStandardError readers;
         if (!m_picture.Load(picturePath, AvailableClientSize()))
-            m_reporter.ReportError(_("Unable to open image file"));
+            m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
     }
     OpenAtItsFace(faces);
     m_pointerSeen = m_pointerFollowed = wxGetMousePosition();
@@ -79,10 +79,7 @@ void CaptureFrame::SavePortrait()
     // Taken first: the dialogs show it as it will be saved.
     const RgbPixels portrait = CapturedPixels();
     if (portrait.data.empty())
-    {
-        m_reporter.ReportError(_("Unable to open image file"));
-        return;
-    }
+        m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
     const UsersFolders folders = UsersFoldersOf(m_gameDir);
     const wxString id = AskForPlayer(folders, m_lastLogin, PortraitAsSaved(portrait.View()), this, m_reporter);
     if (id.empty())
@@ -152,7 +149,7 @@ wxImage CaptureFrame::ViewAt(int rung) const
         return ImageOf(Upright(ViewOf(m_picture.Whole()), orientation));
     const RgbPixels scaled = m_picture.Scaled(scale);
     if (scaled.data.empty())
-        m_reporter.ReportError(_("Unable to open image file"));
+        m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
     // Two returns, not one with ?:, which would copy the upright pixels
     // once more before the image copies them.
     if (orientation == UPRIGHT)

@@ -12,7 +12,7 @@
 #include "capture/ShownPicture.h"
 #include "capture/ViewLadder.h"
 #include "formats/RgbPixels.h"
-#include "saving/ErrorReporter.h"
+#include "saving/FatalErrorBox.h"
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
@@ -31,7 +31,7 @@ public:
     // looked for with faces. Failures go to reporter; both outlive the
     // window.
     CaptureFrame(const wxString& picturePath, const wxString& gameDir, const wxString& lastLogin,
-                 FaceFinder& faces, const ErrorReporter& reporter);
+                 FaceFinder& faces, const FatalErrorBox& reporter);
     ~CaptureFrame() override;
 
     // Moves the box's top-left corner to (x, y) in the window, kept inside
@@ -80,7 +80,7 @@ private:
 
     const wxString m_gameDir;
     const wxString m_lastLogin;
-    const ErrorReporter& m_reporter;
+    const FatalErrorBox& m_reporter;
 
     ShownPicture m_picture;
     // What the window shows: the picture upright at the rung's scale.

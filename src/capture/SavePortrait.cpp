@@ -2,9 +2,10 @@
 #include "capture/SavePortrait.h"
 
 #include "capture/PortraitDialogs.h"
+#include "errors/ErrorTexts.h"
+#include "formats/LibraryPicture.h"
 #include "formats/PortraitFile.h"
 #include "host/Files.h"
-#include "saving/FailureCause.h"
 #include "saving/PlayerIds.h"
 #include "saving/UsersFolders.h"
 #include "saving/WritePortrait.h"
@@ -37,10 +38,8 @@ std::vector<unsigned char> FileBytes(const std::string& path)
 {
     const FilePtr file(OpenForReading(path));
     std::vector<unsigned char> bytes;
-    unsigned char buffer[16384];
-    size_t got;
-    while (file && (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
+    if (!file || !ReadRestOfFile(file.get(), bytes))
+        bytes.clear();
     return bytes;
 }
 
@@ -72,8 +71,7 @@ wxString AskForPlayer(const UsersFolders& folders, const wxString& lastLogin, co
                       const wxWindow* window, const ErrorReporter& reporter)
 {
     wxArrayString userFiles;
-    const wxString problem = ListUserFiles(folders, userFiles);
-    if (!problem.empty())
+    if (const Failure problem = ListUserFiles(folders, userFiles))
     {
         reporter.ReportError(problem);
         return wxString();
@@ -84,11 +82,7 @@ wxString AskForPlayer(const UsersFolders& folders, const wxString& lastLogin, co
         return wxString();
     if (!IsSafePlayerId(id))
     {
-        // TRANSLATORS: shown when the typed player ID would name a file
-        // outside the game's users folder; the window stays open.
-        NoticeDialog warning(wxTheApp->GetAppName(),
-                             _("A player ID can't contain \"/\" or \"\\\", and can't be \".\" or \"..\"."),
-                             wxImage(), true);
+        NoticeDialog warning(wxTheApp->GetAppName(), wxGetTranslation(UNSAFE_PLAYER_ID_TEXT), wxImage(), true);
         ShowOnScreen(warning, window);
         return wxString();
     }
@@ -101,7 +95,7 @@ bool SavePlayerPortrait(RgbView portrait, const UsersFolders& folders, const wxS
     const wxString folder = PortraitFolder(folders, id);
     if (const unsigned long error = MakeFolderWithParents(folder))
     {
-        reporter.ReportError(WithCause(_("Couldn't create directory"), folder, error));
+        reporter.ReportError(Failure(CREATE_FOLDER_FAILED_TEXT, FailureCause{FileName(folder), error}));
         return false;
     }
     const wxString path = PortraitPath(folder, id);

@@ -6,7 +6,7 @@
 #define LUMBRAKE_CAPTURE_SAVEPORTRAIT_H
 
 #include "formats/RgbPixels.h"
-#include "saving/ErrorReporter.h"
+#include "errors/ErrorReporter.h"
 #include "saving/UsersFolders.h"
 
 #include <wx/image.h>

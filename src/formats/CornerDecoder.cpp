@@ -30,27 +30,21 @@ const JDIMENSION MIN_JPEG_CROP_WIDTH = 64;
 
 CornerResult DecodeJpegCorner(FILE* file, int width, int height, RgbPixels& corner)
 {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    info.err = errors.Install();
+    JpegDecompressor decompressor;
+    jpeg_decompress_struct& info = decompressor.info;
     // Declared before the jump target, so that a failure still frees it.
     std::vector<JSAMPLE> row;
-    if (setjmp(errors.failure))
+    if (setjmp(decompressor.errors.failure))
     {
-        jpeg_destroy_decompress(&info);
         corner = RgbPixels(); // no half-decoded corner
         return CornerResult::FAILED;
     }
-    jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = MAX_JPEG_DECODER_BYTES;
+    decompressor.Create();
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     // The toolkit converts CMYK pictures with its own formula.
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
-    {
-        jpeg_destroy_decompress(&info);
         return CornerResult::NOT_HANDLED;
-    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     if (info.output_width >= MIN_JPEG_CROP_WIDTH)
@@ -72,7 +66,6 @@ CornerResult DecodeJpegCorner(FILE* file, int width, int height, RgbPixels& corn
         std::memcpy(out, row.data(), size_t(cornerWidth) * 3);
         out += size_t(cornerWidth) * 3;
     }
-    jpeg_destroy_decompress(&info);
     return CornerResult::DECODED;
 }
 

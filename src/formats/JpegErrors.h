@@ -24,4 +24,28 @@ struct JpegErrors
     jpeg_error_mgr* Install();
 };
 
+// A libjpeg decompressor with the error handling above, destroyed with the
+// holder, after a failure's jump as after success. The caller sets the
+// jump target, setjmp(errors.failure), in its own frame before Create(),
+// so that a failure to create lands there too; every object with a
+// destructor that the decoding uses is declared before the target.
+struct JpegDecompressor
+{
+    JpegDecompressor() { info.err = errors.Install(); }
+    // libjpeg destroys nothing of a struct never created (its mem is null).
+    ~JpegDecompressor() { jpeg_destroy_decompress(&info); }
+    JpegDecompressor(const JpegDecompressor&) = delete;
+    JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+
+    // Creates the decompressor, held to MAX_JPEG_DECODER_BYTES.
+    void Create()
+    {
+        jpeg_create_decompress(&info);
+        info.mem->max_memory_to_use = MAX_JPEG_DECODER_BYTES;
+    }
+
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
+};
+
 #endif

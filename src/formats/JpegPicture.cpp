@@ -17,13 +17,11 @@ namespace
 // pixels, so the area itself comes out as a full decode gives it.
 const int AREA_MARGIN = 16;
 
-// Creates the decompressor over the bytes and reads the headers, with the
-// output the toolkit's reader asks for.
-void StartReading(jpeg_decompress_struct& info, const std::vector<unsigned char>& file)
+// Creates the decompressor over the bytes.
+void StartReading(JpegDecompressor& decompressor, const std::vector<unsigned char>& file)
 {
-    jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = MAX_JPEG_DECODER_BYTES;
-    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    decompressor.Create();
+    jpeg_mem_src(&decompressor.info, file.data(), static_cast<unsigned long>(file.size()));
 }
 
 // Decodes the part of area inside the picture into decoded, which holds
@@ -32,15 +30,11 @@ void StartReading(jpeg_decompress_struct& info, const std::vector<unsigned char>
 bool DecodeRowsInto(const std::vector<unsigned char>& file, int pictureWidth, PixelArea area, PixelArea inside,
                     RgbPixels& decoded, std::vector<JSAMPLE>& row)
 {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    info.err = errors.Install();
-    if (setjmp(errors.failure))
-    {
-        jpeg_destroy_decompress(&info);
+    JpegDecompressor decompressor;
+    jpeg_decompress_struct& info = decompressor.info;
+    if (setjmp(decompressor.errors.failure))
         return false;
-    }
-    StartReading(info, file);
+    StartReading(decompressor, file);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
@@ -62,7 +56,6 @@ bool DecodeRowsInto(const std::vector<unsigned char>& file, int pictureWidth, Pi
         std::memcpy(decoded.data.data() + (size_t(y - area.y) * area.width + (inside.x - area.x)) * 3,
                     row.data() + size_t(inside.x - int(cropX)) * 3, size_t(inside.width) * 3);
     }
-    jpeg_destroy_decompress(&info);
     return true;
 }
 
@@ -71,16 +64,14 @@ bool DecodeRowsInto(const std::vector<unsigned char>& file, int pictureWidth, Pi
 bool JpegPicture::Open(std::vector<unsigned char> file)
 {
     m_file = std::move(file);
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    info.err = errors.Install();
-    if (setjmp(errors.failure))
+    JpegDecompressor decompressor;
+    jpeg_decompress_struct& info = decompressor.info;
+    if (setjmp(decompressor.errors.failure))
     {
-        jpeg_destroy_decompress(&info);
         m_file.clear();
         return false;
     }
-    StartReading(info, m_file);
+    StartReading(decompressor, m_file);
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     m_width = int(info.image_width);
@@ -94,23 +85,18 @@ bool JpegPicture::Open(std::vector<unsigned char> file)
             m_orientation = ExifOrientation(marker->data, marker->data_length);
             break;
         }
-    jpeg_destroy_decompress(&info);
     return true;
 }
 
 RgbPixels JpegPicture::DecodeAtEighths(int eighths) const
 {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    info.err = errors.Install();
+    JpegDecompressor decompressor;
+    jpeg_decompress_struct& info = decompressor.info;
     // Declared before the jump target, so that a failure still frees it.
     RgbPixels picture;
-    if (setjmp(errors.failure))
-    {
-        jpeg_destroy_decompress(&info);
+    if (setjmp(decompressor.errors.failure))
         return {};
-    }
-    StartReading(info, m_file);
+    StartReading(decompressor, m_file);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     info.scale_num = unsigned(std::max(1, std::min(eighths, 8)));
@@ -127,7 +113,6 @@ RgbPixels JpegPicture::DecodeAtEighths(int eighths) const
     // Reads what follows the picture too, as the toolkit's reader does: a
     // file it refuses for a stray frame header there is refused here.
     jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
     return picture;
 }
 

@@ -299,10 +299,10 @@ namespace
 
 std::vector<unsigned char> ReadRest(wxInputStream& stream)
 {
-    std::vector<unsigned char> data;
-    unsigned char chunk[65536];
-    while (stream.Read(chunk, sizeof chunk).LastRead() > 0)
-        data.insert(data.end(), chunk, chunk + stream.LastRead());
+    wxMemoryOutputStream memory;
+    stream.Read(memory);
+    std::vector<unsigned char> data(size_t(memory.GetLength()));
+    memory.CopyTo(data.data(), data.size());
     return data;
 }
 

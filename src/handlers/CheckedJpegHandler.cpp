@@ -61,18 +61,14 @@ void EndSource(j_decompress_ptr)
 // libjpeg cannot read is left to the reader to refuse.
 bool HasPlausibleSize(wxInputStream& stream)
 {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
+    JpegDecompressor decompressor;
+    jpeg_decompress_struct& info = decompressor.info;
     StreamSource source;
-    info.err = errors.Install();
     const wxFileOffset length = stream.GetLength();
     const wxFileOffset start = stream.TellI();
-    if (setjmp(errors.failure))
-    {
-        jpeg_destroy_decompress(&info);
+    if (setjmp(decompressor.errors.failure))
         return true;
-    }
-    jpeg_create_decompress(&info);
+    decompressor.Create();
     source.manager.init_source = StartSource;
     source.manager.fill_input_buffer = FillSource;
     source.manager.skip_input_data = SkipSource;
@@ -85,7 +81,6 @@ bool HasPlausibleSize(wxInputStream& stream)
     jpeg_read_header(&info, TRUE);
     const unsigned long long width = info.image_width;
     const unsigned long long height = info.image_height;
-    jpeg_destroy_decompress(&info);
     if (length == wxInvalidOffset || start == wxInvalidOffset || start > length)
         return true;
     return IsPlausibleClaim(width, height, static_cast<unsigned long long>(length - start));

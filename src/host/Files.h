@@ -3,8 +3,8 @@
 // as the bytes that name it exactly: the file system's own bytes on Linux,
 // where a name need not be text in any character set, and UTF-8 on Windows,
 // whose names are UTF-16. posix/FilesPosix.cpp and msw/FilesMsw.cpp implement
-// these without the window toolkit; gtk/ToolkitFileNameGtk.cpp and
-// msw/ToolkitFileNameMsw.cpp the conversion from the toolkit's text.
+// these without the window toolkit; unix/ToolkitFileNameUnix.cpp and
+// msw/ToolkitFileNameMsw.cpp the conversions to and from the toolkit's text.
 #ifndef LUMBRAKE_HOST_FILES_H
 #define LUMBRAKE_HOST_FILES_H
 
@@ -23,6 +23,10 @@ std::vector<std::string> CommandLineNames(int argc, char** argv);
 // A name the toolkit holds as text, as the program holds names; empty when
 // the name cannot be expressed so.
 std::string FileName(const wxString& path);
+
+// The other way: a name as the program holds it, as the toolkit's text, for
+// showing it.
+wxString PathText(const std::string& name);
 
 // Opens the named file for reading its bytes; null when it cannot.
 FILE* OpenForReading(const std::string& name);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the program asks of the host it runs on. Each platform has its own
-// source files for these, chosen by the build: HostGtk.cpp and
-// HostSettingsWine.cpp on Linux, where the game runs under Wine;
-// HostMsw.cpp and HostSettingsMsw.cpp on Windows.
+// source files for these, chosen by the build: on Linux, where the game
+// runs under Wine, unix/HostUnix.cpp, unix/HostFoldersUnix.cpp,
+// gtk/HostGtk.cpp and wine/HostSettingsWine.cpp; on Windows
+// msw/HostMsw.cpp, msw/HostFoldersMsw.cpp and msw/HostSettingsMsw.cpp.
 #ifndef LUMBRAKE_HOST_HOST_H
 #define LUMBRAKE_HOST_HOST_H
 
@@ -14,7 +15,7 @@
 // its value where that value is present and usable ("Location" naming an
 // existing folder, "LogData" the last login), and leaves it as it was
 // otherwise. True when the game folder was set. On Linux the registry is
-// that of the Wine prefix that holds the game's key (see WinePrefixes.h).
+// that of the Wine prefix that holds the game's key (see wine/LauncherPlaces.h).
 bool ReadHostSettings(wxString& gameDir, wxString& lastLogin);
 
 // How asking the player for the game folder went.

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "batch/BatchRun.h"
 #include "batch/CommandLineHelp.h"
+#include "errors/ErrorLog.h"
+#include "errors/ErrorTexts.h"
 #include "host/Console.h"
 #include "host/Files.h"
 #include "program/ToolkitPart.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,20 +20,18 @@ int main(int argc, char** argv)
     if (!help.empty())
         return ShowCommandLineText(help) ? 0 : 1;
     const bool batch = IsBatchCommandLine(int(arguments.size()));
+    // Until the toolkit's part runs, nobody sees a window.
+    const ErrorLog log(batch ? LogStyle::ERROR_LOG : LogStyle::TERMINAL);
     if (batch)
     {
         OpenErrorLog();
-        if (ConvertPictureCorner(arguments[1]) == CornerConversion::DONE)
+        if (ConvertPictureCorner(arguments[1], log) == CornerConversion::DONE)
             return STARTUP_FAILURE_STATUS;
     }
 
     std::string why;
     if (const ToolkitMainFunction toolkitMain = FindToolkitPart(why))
         return toolkitMain(argc, argv);
-    const std::string message = "Couldn't load the program's window and picture readers: " + why;
-    if (batch)
-        ReportBatchError(message.c_str());
-    else
-        std::fprintf(stderr, "lumbrake: %s\n", message.c_str());
+    log.ReportError(Failure(TOOLKIT_PART_MISSING_TEXT, why));
     return STARTUP_FAILURE_STATUS;
 }

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "saving/UsersFolders.h"
 
-#include "batch/ErrorTexts.h"
-#include "saving/FailureCause.h"
+#include "errors/ErrorTexts.h"
 #include "saving/PlayerIds.h"
 #include "host/Files.h"
 #include "host/Host.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 
 #include <set>
@@ -17,33 +15,38 @@
 namespace
 {
 
+// The failure of one folder, for the system's reason error.
+Failure FolderFailure(const char* text, const wxString& folder, unsigned long error)
+{
+    return Failure(text, FailureCause{FileName(folder), error});
+}
+
 // Lists folder's user files.
-wxString AddUserFiles(const wxString& folder, wxArrayString& files)
+Failure AddUserFiles(const wxString& folder, wxArrayString& files)
 {
     {
         const wxLogNull quiet; // the failure is reported by the caller, once
         const wxDir listing(folder);
         if (!listing.IsOpened())
-            return WithCause(_("Couldn't open directory"), folder, wxSysErrorCode());
+            return FolderFailure(OPEN_FOLDER_FAILED_TEXT, folder, wxSysErrorCode());
     }
     wxDir::GetAllFiles(folder, &files, "*.usr", wxDIR_FILES);
-    return wxString();
+    return {};
 }
 
-// Why no file can be created in the own folder (0: one can), creating it
-// and removing it again where it is missing; *text the words for it.
-unsigned long OwnFolderError(const wxString& own, wxString* text)
+// Why no file can be created in the own folder (none: one can), creating
+// it and removing it again where it is missing.
+Failure OwnFolderFailure(const wxString& own)
 {
     if (!wxDirExists(own))
     {
-        *text = _("Couldn't create directory");
         const unsigned long error = MakeFolder(FileName(own));
         if (error == 0)
             wxRmdir(own);
-        return error;
+        return error ? FolderFailure(CREATE_FOLDER_FAILED_TEXT, own, error) : Failure();
     }
-    *text = wxGetTranslation(WriteFailureText(PortraitWriteResult::OPEN_FAILED));
-    return FolderWriteError(FileName(own));
+    const unsigned long error = FolderWriteError(FileName(own));
+    return error ? FolderFailure(WriteFailureText(PortraitWriteResult::OPEN_FAILED), own, error) : Failure();
 }
 
 } // namespace
@@ -54,7 +57,7 @@ UsersFolders UsersFoldersOf(const wxString& gameDir)
     return {own, RedirectedCopy(own)};
 }
 
-wxString ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles)
+Failure ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles)
 {
     userFiles.clear();
     bool ownThere = wxDirExists(folders.own);
@@ -62,20 +65,18 @@ wxString ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles)
     {
         const unsigned long error = MakeFolder(FileName(folders.own));
         if (error != 0 && folders.copy.empty())
-            return WithCause(_("Couldn't create directory"), folders.own, error);
+            return FolderFailure(CREATE_FOLDER_FAILED_TEXT, folders.own, error);
         ownThere = error == 0;
     }
     wxArrayString own;
     if (ownThere)
     {
-        const wxString problem = AddUserFiles(folders.own, own);
-        if (!problem.empty())
+        if (Failure problem = AddUserFiles(folders.own, own))
             return problem;
     }
     if (!folders.copy.empty() && wxDirExists(folders.copy))
     {
-        const wxString problem = AddUserFiles(folders.copy, userFiles);
-        if (!problem.empty())
+        if (Failure problem = AddUserFiles(folders.copy, userFiles))
             return problem;
     }
     // The copy's name wins where both folders hold one: the game reads the
@@ -86,7 +87,7 @@ wxString ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles)
     for (const wxString& file : own)
         if (inCopy.count(wxFileNameFromPath(file).Upper()) == 0)
             userFiles.push_back(file);
-    return wxString();
+    return {};
 }
 
 wxString PortraitFolder(const UsersFolders& folders, const wxString& id)
@@ -110,24 +111,18 @@ unsigned long MakeFolderWithParents(const wxString& folder)
     return MakeFolder(FileName(folder));
 }
 
-wxString UsersFolderProblem(const wxString& gameDir)
+Failure UsersFolderProblem(const wxString& gameDir)
 {
     const UsersFolders folders = UsersFoldersOf(gameDir);
-    wxString text;
-    const unsigned long ownError = OwnFolderError(folders.own, &text);
-    if (ownError == 0)
-        return wxString();
-    const wxString ownProblem = WithCause(text, folders.own, ownError);
-    if (folders.copy.empty())
-        return ownProblem;
+    Failure problem = OwnFolderFailure(folders.own);
+    if (!problem || folders.copy.empty())
+        return problem;
     unsigned long copyError = MakeFolderWithParents(folders.copy);
     if (copyError == 0)
         copyError = FolderWriteError(FileName(folders.copy));
     if (copyError == 0)
-        return wxString();
-    // TRANSLATORS: after the game's users folder and its VirtualStore copy
-    // under the player's own folder, neither of which can be written.
-    return WithCause(ownProblem, folders.copy, copyError) + "\n" +
-           _("Portraits can be saved when the game is installed outside the Program Files folders, or when the "
-             "game and this tool run as the same user.");
+        return {};
+    problem.causes.push_back({FileName(folders.copy), copyError});
+    problem.advice = NEITHER_USERS_FOLDER_ADVICE;
+    return problem;
 }

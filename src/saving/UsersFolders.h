@@ -5,6 +5,8 @@
 #ifndef LUMBRAKE_SAVING_USERSFOLDERS_H
 #define LUMBRAKE_SAVING_USERSFOLDERS_H
 
+#include "errors/ErrorReporter.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -19,8 +21,8 @@ UsersFolders UsersFoldersOf(const wxString& gameDir);
 // The "*.usr" files of both folders, a name found in both (without regard
 // to case) once, as the copy holds it; names in one folder as they are. A missing own folder is created, as
 // the game would find it; where it cannot be and there is no copy, or a
-// folder cannot be listed, the error text to report, else empty.
-wxString ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles);
+// folder cannot be listed, the failure to report, else none.
+Failure ListUserFiles(const UsersFolders& folders, wxArrayString& userFiles);
 
 // Where the portrait for id goes: into the copy where the copy already
 // holds one (the game reads that first) or the own folder cannot be
@@ -31,11 +33,10 @@ wxString PortraitFolder(const UsersFolders& folders, const wxString& id);
 // system's error code of the step that failed.
 unsigned long MakeFolderWithParents(const wxString& folder);
 
-// Why portraits cannot be saved for the game, in the words a failed save
-// would use, naming each folder tried with the system's reason; empty when
-// they can. A missing own folder is created and removed again, as saving
+// Why portraits cannot be saved for the game, as a failed save would say
+// it, with each folder tried and the system's reason; none when they can. A missing own folder is created and removed again, as saving
 // creates it for good; a missing copy is created, where saving would need
 // it.
-wxString UsersFolderProblem(const wxString& gameDir);
+Failure UsersFolderProblem(const wxString& gameDir);
 
 #endif

@@ -219,7 +219,9 @@ std::string DesktopSession::WaitUntilGoneOrAnswered(const std::string& window, c
 
 bool DesktopSession::Dismiss(const std::string& window, const std::string& key)
 {
-    const auto TIMEOUT = std::chrono::seconds(15);
+    // As long as a window may take to come: a sanitized program among
+    // others on a busy machine took over 15 s to list a folder.
+    const auto TIMEOUT = WINDOW_TIMEOUT;
     const auto RETRY_AFTER = std::chrono::seconds(3);
     // A window can vanish from the list for a moment while the toolkit maps
     // it again, and a key sent meanwhile is lost: only a window that stays

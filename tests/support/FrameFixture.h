@@ -4,7 +4,7 @@
 #define LUMBRAKE_TESTS_FRAMEFIXTURE_H
 
 #include "capture/CaptureFrame.h"
-#include "saving/ErrorReporter.h"
+#include "saving/FatalErrorBox.h"
 
 #include "TempDir.h"
 
@@ -46,7 +46,7 @@ protected:
 
     TempDir m_dir;
     // The window's error path, as a window run has it.
-    ErrorReporter m_errors;
+    FatalErrorBox m_errors;
     wxImage m_picture;
     wxWeakRef<CaptureFrame> m_frame;
 };

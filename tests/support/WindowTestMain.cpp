@@ -5,24 +5,14 @@
 #include "app/PortraitApp.h"
 #include "handlers/ImageHandlers.h"
 
+#include "ToolkitAssertions.h"
+
 #include <gtest/gtest.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace
-{
-
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& message)
-{
-    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
-        << "toolkit assertion in " << func << ": " << cond << " " << message;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,7 +32,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "These tests need a display (see README).\n");
         return 2;
     }
-    wxSetAssertHandler(FailOnAssert);
+    wxSetAssertHandler(FailOnToolkitAssertion);
     delete wxLog::SetActiveTarget(new wxLogStderr);
     RegisterImageHandlers();
     wxTheApp->SetAppName("Vultane v2.0");

@@ -46,29 +46,3 @@ bool ReadHostSettings(wxString& gameDir, wxString& lastLogin)
 {
     return ApplyGameKey(ReadGameKey(), [](const wxString& windowsPath) { return windowsPath; }, gameDir, lastLogin);
 }
-
-// The registry is the game's own here: where it names no folder, the
-// program's folder is the game's, as the game installs it there.
-wxString RememberedGameFolder()
-{
-    return wxString();
-}
-
-FolderChoice AskForMissingGameFolder(wxString&)
-{
-    return FolderChoice::NOT_OFFERED;
-}
-
-FolderChoice AskForUsableGameFolder(const wxString&, wxString&)
-{
-    return FolderChoice::NOT_OFFERED;
-}
-
-wxString SelectorFolder()
-{
-    return wxString();
-}
-
-void RememberPictureFolder(const wxString&)
-{
-}

@@ -7,3 +7,8 @@ std::string FileName(const wxString& path)
 {
     return path.utf8_string();
 }
+
+wxString PathText(const std::string& name)
+{
+    return wxString::FromUTF8(name);
+}

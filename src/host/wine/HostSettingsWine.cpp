@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "host/Host.h"
 
+#include "host/Files.h"
 #include "host/GameSettings.h"
-#include "host/wine/WinePrefixes.h"
-#include "host/wine/WineRegistry.h"
+#include "host/wine/GamePrefixRanking.h"
+#include "host/wine/LauncherPlaces.h"
+#include "host/wine/PrefixWalker.h"
 
 #include <wx/utils.h>
 
@@ -16,10 +18,10 @@ bool ReadHostSettings(wxString& gameDir, wxString& lastLogin)
     GamePrefix game;
     wxString named;
     const bool inNamed = wxGetEnv("WINEPREFIX", &named) && !named.empty() &&
-                         FindGamePrefix({std::string(named.fn_str())}, game);
+                         FindGamePrefix({FileName(named)}, game);
     if (!inNamed && !FindGamePrefix(LauncherPrefixes(PlayerHomeFromEnvironment()), game))
         return false;
-    const wxString prefix(game.prefix.c_str(), *wxConvFileName);
+    const wxString prefix = PathText(game.prefix);
     return ApplyGameKey(game.values,
                         [&](const wxString& windowsPath) { return MapWindowsPathIntoPrefix(prefix, windowsPath); },
                         gameDir, lastLogin);

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "host/wine/WineRegistry.h"
 
-#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -384,46 +382,4 @@ std::map<wxString, RegistryValue> ReadWineRegistryFileKey(const wxString& path,
         collector.Feed(buffer.data(), got);
     }
     return collector.Finish();
-}
-
-namespace
-{
-
-// The entry of folder whose name matches without regard to case, preferring
-// an exact match; empty when there is none.
-wxString FindEntryIgnoringCase(const wxString& folder, const wxString& name)
-{
-    if (wxFileName::Exists(folder + "/" + name))
-        return name;
-    wxDir dir(folder);
-    if (!dir.IsOpened())
-        return wxString();
-    wxString entry;
-    for (bool more = dir.GetFirst(&entry, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&entry))
-    {
-        if (entry.CmpNoCase(name) == 0)
-            return entry;
-    }
-    return wxString();
-}
-
-} // namespace
-
-wxString MapWindowsPathIntoPrefix(const wxString& prefix, const wxString& windowsPath)
-{
-    if (windowsPath.length() < 2 || windowsPath[1] != ':' || !wxIsalpha(windowsPath[0]))
-        return wxString();
-    wxString mapped = prefix + "/dosdevices/" + wxString(windowsPath[0]).Lower() + ":";
-    wxString rest = windowsPath.Mid(2);
-    rest.Replace("\\", "/");
-    for (const wxString& component : wxSplit(rest, '/', '\0'))
-    {
-        if (component.empty())
-            continue;
-        const wxString found = FindEntryIgnoringCase(mapped, component);
-        // A missing component still maps, to a folder that does not exist.
-        mapped += "/" + (found.empty() ? component : found);
-    }
-    return mapped;
 }

@@ -38,9 +38,4 @@ std::map<wxString, RegistryValue> ReadWineRegistryKey(const std::string& fileTex
 std::map<wxString, RegistryValue> ReadWineRegistryFileKey(const wxString& path,
                                                           const wxString& keyPath);
 
-// Where a Windows path such as "C:\Games\Caldrith\" lies inside the prefix:
-// <prefix>/dosdevices/c:/Games/Caldrith, each component matched without
-// regard to case as Wine does. Empty when the path has no drive letter.
-wxString MapWindowsPathIntoPrefix(const wxString& prefix, const wxString& windowsPath);
-
 #endif

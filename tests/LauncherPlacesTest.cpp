@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Finding the game in the Wine prefixes a player's launchers keep, in homes
-// made here as each launcher lays them out.
-#include "host/wine/WinePrefixes.h"
+// The Wine prefixes a player's launchers keep, found in homes made here as
+// each launcher lays them out, within the search's bounds.
+#include "host/wine/LauncherPlaces.h"
 
 #include "TempDir.h"
+#include "TestPrefixes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +16,6 @@
 
 namespace
 {
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    MakeFolders(path.substr(0, path.rfind('/')));
-    WriteBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
-}
-
-const std::string GAME_KEY = "[Software\\\\Brelund\\\\Caldrith] 1700000000\n";
-
-// A prefix whose user.reg holds the game's key with a Location on its C:
-// drive, made there when gameFolderMade.
-void MakePrefix(const std::string& prefix, bool withKey = true, bool gameFolderMade = true)
-{
-    std::string reg = "WINE REGISTRY Version 2\n\n[Software\\\\Other] 1\n\"A\"=\"b\"\n\n";
-    if (withKey)
-        reg += GAME_KEY + "\"Location\"=\"C:\\\\Games\\\\Caldrith\"\n";
-    reg += "\n[Software\\\\Zed] 1\n\"A\"=\"b\"\n";
-    WriteText(prefix + "/user.reg", reg);
-    MakeFolders(prefix + "/drive_c");
-    MakeFolders(prefix + "/dosdevices");
-    symlink("../drive_c", (prefix + "/dosdevices/c:").c_str());
-    if (gameFolderMade)
-        MakeFolders(prefix + "/drive_c/Games/Caldrith");
-}
 
 std::vector<std::string> Relative(const std::vector<std::string>& paths, const std::string& home)
 {
@@ -70,7 +47,7 @@ std::string InHome(std::string text, const std::string& home)
     return text;
 }
 
-TEST(WinePrefixes, EachLaunchersLayoutIsFound)
+TEST(LauncherPlaces, EachLaunchersLayoutIsFound)
 {
     const struct
     {
@@ -273,7 +250,7 @@ TEST(WinePrefixes, EachLaunchersLayoutIsFound)
     }
 }
 
-TEST(WinePrefixes, DamagedHugeAndLoopingPlacesArePassedOver)
+TEST(LauncherPlaces, DamagedHugeAndLoopingPlacesArePassedOver)
 {
     TempDir home;
     const std::string h = home.Path();
@@ -296,7 +273,7 @@ TEST(WinePrefixes, DamagedHugeAndLoopingPlacesArePassedOver)
     EXPECT_EQ(Relative(LauncherPrefixes(HomeWith(h)), h), std::vector<std::string>{".PlayOnLinux/wineprefix/Caldrith"});
 }
 
-TEST(WinePrefixes, TheSearchStaysWithinItsBounds)
+TEST(LauncherPlaces, TheSearchStaysWithinItsBounds)
 {
     TempDir home;
     for (int i = 0; i < 40; ++i)
@@ -312,88 +289,6 @@ TEST(WinePrefixes, TheSearchStaysWithinItsBounds)
     noTime.time = std::chrono::milliseconds(0);
     EXPECT_TRUE(LauncherPrefixes(HomeWith(home.Path()), noTime).empty());
     EXPECT_EQ(LauncherPrefixes(HomeWith(home.Path())).size(), 40u);
-}
-
-// The key is looked for in files of any size, wherever it stands in them:
-// across the boundary between two of the reads a file is read in, in any
-// letter case, as Wine keeps key names as the game wrote them.
-TEST(WinePrefixes, TheGamesKeyIsFoundWhereverItStands)
-{
-    const std::string other = "[Software\\\\Other] 1\n\"A\"=\"b\"\n";
-    const struct
-    {
-        const char* name;
-        size_t before;   // bytes before the game's key, whose name starts 20 bytes into it
-        std::string key; // the game's key as the file spells it
-        bool found;
-    } cases[] = {
-        {"at the start", 0, "[Software\\\\Brelund\\\\Caldrith] 1", true},
-        {"its name across the first read's end", 256 * 1024 - 23, "[Software\\\\Brelund\\\\Caldrith] 1", true},
-        {"its name beginning where the first read ends", 256 * 1024 - 20, "[Software\\\\Brelund\\\\Caldrith] 1",
-         true},
-        {"far into a large file", 3 * 1024 * 1024 + 7, "[Software\\\\Brelund\\\\Caldrith] 1", true},
-        {"in other letter case", 1000, "[software\\\\BRELUND\\\\cAlDrItH] 1", true},
-        {"not the game's", 1000, "[Software\\\\Brelund\\\\Caldrit] 1", false},
-    };
-    for (const auto& c : cases)
-    {
-        TempDir home;
-        std::string reg = "WINE REGISTRY Version 2\n\n";
-        while (reg.size() + other.size() <= c.before)
-            reg += other;
-        reg += std::string(c.before - std::min(c.before, reg.size()), '\n');
-        reg += c.key + "\n\"Location\"=\"C:\\\\Spiel\"\n\n" + other;
-        WriteText(home / "prefix/user.reg", reg);
-        GamePrefix found;
-        EXPECT_EQ(FindGamePrefix({home / "prefix"}, found), c.found) << c.name;
-    }
-}
-
-void SetWritten(const std::string& prefix, time_t seconds)
-{
-    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    utimensat(AT_FDCWD, (prefix + "/user.reg").c_str(), times, 0);
-}
-
-TEST(WinePrefixes, ThePrefixWrittenLastWithItsGameFolderWins)
-{
-    TempDir home;
-    const std::string older = home / "older", newer = home / "newer", keyless = home / "keyless",
-                      folderless = home / "folderless";
-    MakePrefix(older);
-    MakePrefix(newer);
-    MakePrefix(keyless, false);
-    MakePrefix(folderless, true, false);
-    SetWritten(older, 1700000000);
-    SetWritten(newer, 1700000100);
-    SetWritten(keyless, 1700000200);
-    SetWritten(folderless, 1700000300);
-
-    const struct
-    {
-        const char* name;
-        std::vector<std::string> prefixes;
-        bool found;
-        std::string chosen;
-    } cases[] = {
-        {"the newer of two", {older, newer}, true, newer},
-        {"the newer of two, in the other order", {newer, older}, true, newer},
-        {"one without the key is no candidate", {older, keyless}, true, older},
-        {"one whose game folder exists before a newer one", {older, folderless}, true, older},
-        {"one whose game folder is gone, where no other holds the key", {keyless, folderless}, true, folderless},
-        {"none holds the key", {keyless, home / "missing"}, false, ""},
-        {"no prefix at all", {}, false, ""},
-    };
-    for (const auto& c : cases)
-    {
-        GamePrefix found;
-        EXPECT_EQ(FindGamePrefix(c.prefixes, found), c.found) << c.name;
-        EXPECT_EQ(found.prefix, c.chosen) << c.name;
-        if (c.found)
-        {
-            EXPECT_EQ(found.values.count("location"), 1u) << c.name;
-        }
-    }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 # named, the package's version, name, changelog and `lumbrake --version`, or
 # the archive's name and lumbrake.exe's version resource.
 set -uo pipefail  # not -e: each check reports, then the next runs
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 deb="" zip=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -17,7 +17,7 @@ while [ $# -gt 0 ]; do
   shift 2
 done
 
-version=$(bash scripts/project-version.sh)
+version=$(bash scripts/lib/project-version.sh)
 failures=0
 check() {
   local what="$1" shown="$2" expected="$3"

@@ -126,10 +126,10 @@ release publishes beside this archive the Debian source packages that
 lumbrake.exe's libraries were built from (windows-sources/: all but the
 MinGW-w64 runtime, the GCC runtime and zlib, which are Debian's packages of
 the versions named), and Lumbrake's own source
-(lumbrake-$version-source.tar.gz), whose scripts/windows-decoders.sh and
+(lumbrake-$version-source.tar.gz), whose scripts/lib/windows-decoders.sh and
 scripts/build-windows.sh build those libraries and link lumbrake.exe. To
 link lumbrake.exe with a modified libheif or libde265, install it into the
-prefix that scripts/windows-decoders.sh prints and run
+prefix that scripts/lib/windows-decoders.sh prints and run
 scripts/build-windows.sh.
 
 Libraries in lumbrake.exe:

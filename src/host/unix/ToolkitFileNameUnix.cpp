@@ -9,3 +9,8 @@ std::string FileName(const wxString& path)
     const wxScopedCharBuffer bytes = path.fn_str();
     return bytes ? std::string(bytes.data(), bytes.length()) : std::string();
 }
+
+wxString PathText(const std::string& name)
+{
+    return wxString(name.c_str(), *wxConvFileName);
+}
