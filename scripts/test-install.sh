@@ -2,13 +2,19 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian package as a player would, uses the program from PATH
 # in another folder (a batch run, and the window's German file selector),
-# removes the package and checks that nothing of it is left.
+# removes the package and checks that nothing of it is left. Given a
+# package (a release's, say), tests that one instead of building it.
+#   bash scripts/test-install.sh [PACKAGE.deb]
 set -euo pipefail
+given="${1:+$(realpath "$1")}"
 cd "$(dirname "$0")/.."
 bash scripts/lib/deps.sh
-deb="$PWD/$(bash scripts/package.sh | tail -n 1)"
+if [ -n "$given" ]; then
+  deb="$given"
+else
+  deb="$PWD/$(bash scripts/package.sh | tail -n 1)"
+fi
 repo="$PWD"
-picture="$repo/build-package/icon/lumbrake.png"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
@@ -23,7 +29,8 @@ check() {
   if "$@"; then echo "[       OK ] install: $description"; else echo "[  FAILED  ] install: $description"; failures=$((failures + 1)); fi
 }
 
-cp "$picture" portrait.png
+# The package's own icon, a PNG, as the picture.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/icons/hicolor/48x48/apps/lumbrake.png >portrait.png
 status=0
 env -u DISPLAY lumbrake portrait.png || status=$?
 description="a batch run from PATH writes the portrait and an empty error.log (status $status)"
@@ -61,8 +68,11 @@ german_title_shown() {
 }
 description="the window's file selector from PATH shows the German title"
 check test -n "$(german_title_shown lumbrake)"
-# Installed under another prefix, which no library would look in by itself.
-cmake --install "$repo/build-package" --prefix "$work/elsewhere" >/dev/null
+# Installed under another prefix, which no library would look in by itself:
+# the package's files moved there as they are.
+mkdir -p "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+cp -a "$work/unpacked/usr" "$work/elsewhere"
 description="installed under another prefix, it finds its catalog there too"
 check test -n "$(german_title_shown "$work/elsewhere/bin/lumbrake")"
 
