@@ -17,7 +17,9 @@ done
 ready=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -noreset -nolisten tcp 3>"$ready" 2>/dev/null &
 server=$!
+# Also when ctest stops a test that ran out of time.
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$ready"' EXIT
+trap 'exit 143' INT TERM
 for _ in $(seq 200); do
   [ -s "$ready" ] && break
   if ! kill -0 "$server" 2>/dev/null; then
