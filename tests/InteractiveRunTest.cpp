@@ -17,10 +17,12 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -38,6 +40,23 @@ const char* const GAME_KEY = "HKCU\\Software\\Brelund\\Caldrith";
 bool IsWindowsBuild()
 {
     return !ProgramRunner().empty();
+}
+
+// Wine's registry tool, which now and then ends with status 1 and no word
+// while the previous test's processes are still leaving the prefix: a
+// change it refuses is asked for again, up to three times in all.
+RunResult RunRegistryTool(const std::vector<std::string>& args, const RunOptions& options = {})
+{
+    RunResult result;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        result = RunProgram(ProgramRunner(), args, options);
+        if (result.exitStatus == 0)
+            break;
+    }
+    return result;
 }
 
 // A Linux path as a Windows program under Wine spells it.
@@ -146,9 +165,9 @@ protected:
             {"LogData", "REG_BINARY", Hex(Utf16(u"player01"))}};
         for (const auto& value : values)
         {
-            const RunResult added = RunProgram(
-                ProgramRunner(), {"reg", "add", GAME_KEY, "/v", value[0], "/t", value[1], "/d", value[2], "/f"}, {});
-            ASSERT_EQ(added.exitStatus, 0) << added.err;
+            const RunResult added =
+                RunRegistryTool({"reg", "add", GAME_KEY, "/v", value[0], "/t", value[1], "/d", value[2], "/f"});
+            ASSERT_EQ(added.exitStatus, 0) << added.out << added.err;
         }
     }
 
@@ -672,11 +691,10 @@ TEST_F(InteractiveRunTest, TheWindowsProgramRunsInAProtonPrefix)
     inPrefix.environment["WINEPREFIX"] = prefix;
     inPrefix.timeoutSeconds = 300;
     // Wine makes the prefix as the first program asks for it.
-    const RunResult added = RunProgram(ProgramRunner(),
-                                       {"reg", "add", GAME_KEY, "/v", "Location", "/t", "REG_SZ", "/d",
-                                        "C:\\Games\\Caldrith", "/f"},
-                                       inPrefix);
-    ASSERT_EQ(added.exitStatus, 0) << added.err;
+    const RunResult added =
+        RunRegistryTool({"reg", "add", GAME_KEY, "/v", "Location", "/t", "REG_SZ", "/d", "C:\\Games\\Caldrith", "/f"},
+                        inPrefix);
+    ASSERT_EQ(added.exitStatus, 0) << added.out << added.err;
     const std::string game = prefix + "/drive_c/Games/Caldrith";
     MakeFolders(game + "/users");
     WriteBytes(game + "/users/player01.usr", {'u'});
@@ -826,8 +844,8 @@ protected:
 
     void Wine(const std::vector<std::string>& args)
     {
-        const RunResult result = RunProgram(ProgramRunner(), args, {});
-        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        const RunResult result = RunRegistryTool(args);
+        ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
     }
 
     std::string WineOutput(const std::vector<std::string>& args)
