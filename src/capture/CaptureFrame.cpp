@@ -69,10 +69,7 @@ CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir,
     SetFocus();
 }
 
-CaptureFrame::~CaptureFrame()
-{
-    m_memDC.SelectObject(wxNullBitmap);
-}
+CaptureFrame::~CaptureFrame() = default;
 
 void CaptureFrame::SavePortrait()
 {
@@ -160,10 +157,8 @@ wxImage CaptureFrame::ViewAt(int rung) const
 void CaptureFrame::ShowView(int rung, const wxImage& view)
 {
     m_rung = rung;
-    m_memDC.SelectObject(wxNullBitmap);
     m_view = view;
     m_bitmap = wxBitmap(m_view);
-    m_memDC.SelectObject(m_bitmap);
     SetClientSize(m_view.GetWidth(), m_view.GetHeight());
     KeepOnScreen();
     Refresh(false);
@@ -216,9 +211,12 @@ RgbPixels CaptureFrame::CapturedPixels() const
 void CaptureFrame::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    // The blit restores the picture first, so the outline drawn next never
-    // accumulates or leaves traces.
-    dc.Blit(0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight(), &m_memDC, 0, 0, wxCOPY, false);
+    // The picture first, so the outline drawn next never accumulates or
+    // leaves traces. Drawn as a bitmap, not blitted from a memory DC: on GTK
+    // a memory DC paints the bitmap into a cairo surface of its own when the
+    // bitmap is selected, one more conversion of the whole view before it is
+    // first shown, while the bitmap keeps the surface it draws with.
+    dc.DrawBitmap(m_bitmap, 0, 0, false);
     DrawInvertedOutline(dc);
 }
 

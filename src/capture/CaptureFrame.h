@@ -16,7 +16,6 @@
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
@@ -87,7 +86,6 @@ private:
     int m_rung;
     wxImage m_view;
     wxBitmap m_bitmap;
-    wxMemoryDC m_memDC;
     int m_boxX;
     int m_boxY;
     // Wheel turns not yet a whole step, as touchpads send them.
