@@ -41,8 +41,7 @@ CornerConversion ConvertPictureCorner(const std::string& input, const ErrorRepor
     case CornerResult::NOT_HANDLED:
         return CornerConversion::NEEDS_TOOLKIT;
     }
-    const std::string output = BatchOutputPath(input);
-    if (const char* failure = WriteFailureText(WritePortraitFile(corner.View(), 0, 0, output)))
+    if (const char* failure = WriteFailureText(WritePortraitFile(corner.View(), 0, 0, BatchOutputPath(input))))
         reporter.ReportError(Failure(failure));
     return CornerConversion::DONE;
 }
