@@ -290,6 +290,9 @@ def main():
         run("img2webp", "-lossy", "-q", "80", odd, second, "-o", out("animated.webp"))
 
         run("heif-enc", "-q", "80", odd, "-o", out("odd.heic"))
+        # Even sides: one coded picture, not a grid, in rows of blocks that
+        # decode side by side (x265 writes wavefronts).
+        run("heif-enc", "-q", "80", source("rows", 512, 384), "-o", out("wavefronts.heic"))
         run("heif-enc", "-q", "80", odd_alpha, "-o", out("alpha.heic"))
         run("heif-enc", "-q", "80", "-b", "10", deep, "-o", out("ten_bit.heic"))
         run("avifenc", "-s", "10", odd, out("odd.avif"))

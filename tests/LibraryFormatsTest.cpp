@@ -162,11 +162,13 @@ struct CanvasCase
     Bytes file;
     bool counted;
     uint64_t pixels;
+    uint64_t codedPictures;
 };
 
 // Every canvas libheif makes for the primary picture counts, at the size
 // the file states for it: the grid and each of its tiles, an overlay and
-// its inputs, the alpha picture and its own grid. Pictures whose canvases
+// its inputs, the alpha picture and its own grid; and each coded picture
+// among them, which libheif gives a decoder of its own. Pictures whose canvases
 // contradict what they are made of are refused, as are damaged boxes.
 TEST(HeifCanvas, EveryCanvasDecodedForThePrimaryPictureCounts)
 {
@@ -176,49 +178,50 @@ TEST(HeifCanvas, EveryCanvasDecodedForThePrimaryPictureCounts)
     // sides.
     const uint64_t odd = 131 * 97 + 132 * 98;
     const CanvasCase cases[] = {
-        {"tiled", grid, true, 180 * 130 + 9 * tile},
-        {"one_tile", ReadBytes(PictureFixture("odd.heic")), true, odd},
-        {"single_with_alpha", ReadBytes(PictureFixture("alpha.avif")), true, 2 * 131 * 97},
-        {"tiled_with_tiled_alpha", ReadBytes(PictureFixture("alpha.heic")), true, 2 * odd},
+        {"tiled", grid, true, 180 * 130 + 9 * tile, 9},
+        {"one_tile", ReadBytes(PictureFixture("odd.heic")), true, odd, 1},
+        {"single_with_alpha", ReadBytes(PictureFixture("alpha.avif")), true, 2 * 131 * 97, 2},
+        {"tiled_with_tiled_alpha", ReadBytes(PictureFixture("alpha.heic")), true, 2 * odd, 2},
         // The middle tile is an overlay of the tile it replaces.
-        {"tile_overlay", ReadBytes(PictureFixture("grid_overlay_tile.heic")), true, 180 * 130 + 10 * tile},
+        {"tile_overlay", ReadBytes(PictureFixture("grid_overlay_tile.heic")), true, 180 * 130 + 10 * tile, 9},
         // Sides that a claim then refuses are still counted.
         {"tile_claims_900_megapixels", RefusedFile("heic_claims_900_megapixels.heic"), true,
-         131 * 97 + 30000ull * 30000},
+         131 * 97 + 30000ull * 30000, 1},
 
         // Canvases beyond what fills them: the tiles do not cover the grid,
         // an overlay's fill covers 273 and 326 megapixels around one tile,
         // and the alpha's grid states more than its own 'ispe'.
-        {"grid_beyond_its_tiles", RefusedFile("heic_grid_claims_900_megapixels_beyond_its_size.heic"), false, 0},
+        {"grid_beyond_its_tiles", RefusedFile("heic_grid_claims_900_megapixels_beyond_its_size.heic"), false, 0, 0},
         {"tile_overlay_of_273_megapixels", RefusedFile("heic_grid_tile_overlay_claims_273_megapixels.heic"), false,
-         0},
+         0, 0},
         {"tile_overlay_of_326_megapixels", RefusedFile("heic_grid_tile_overlay_claims_326_megapixels.heic"), false,
-         0},
-        {"alpha_grid_larger_than_its_picture", AlphaGridOf(26228, 31088), false, 0},
+         0, 0},
+        {"alpha_grid_larger_than_its_picture", AlphaGridOf(26228, 31088), false, 0, 0},
         // The same, its alpha named in a reference box too short to hold
         // it, which libheif reads all the same (found by the fuzzer).
         {"alpha_reference_in_a_box_too_short",
-         ReadBytes(std::string(LUMBRAKE_FUZZ_CORPUS) + "/batch/heic_alpha_reference_in_a_box_too_short"), false, 0},
+         ReadBytes(std::string(LUMBRAKE_FUZZ_CORPUS) + "/batch/heic_alpha_reference_in_a_box_too_short"), false, 0, 0},
         // The grid's first tile is the grid itself (after "dimg": the
         // grid's ID, the count, then the first tile's ID).
-        {"grid_made_of_itself", Edited("grid_turned.heic", "dimg", 8, {0, 1}), false, 0},
+        {"grid_made_of_itself", Edited("grid_turned.heic", "dimg", 8, {0, 1}), false, 0, 0},
         // Nine tiles for a grid of three rows of two columns.
-        {"tiles_not_the_grids", Edited("grid_turned.heic", "idat", 4 + 3, {1}), false, 0},
+        {"tiles_not_the_grids", Edited("grid_turned.heic", "idat", 4 + 3, {1}), false, 0, 0},
 
-        {"grid_cut_in_its_idat", Edited("grid_turned.heic", "idat", -4, {0, 0, 0, 14}), false, 0},
-        {"meta_cut_short", Bytes(grid.begin(), grid.begin() + 200), false, 0},
-        {"idat_renamed", Edited("grid_turned.heic", "idat", 0, {'i', 'd', 'a', 'x'}), false, 0},
-        {"primary_item_unknown", Edited("grid_turned.heic", "pitm", 8, {0, 99}), false, 0},
-        {"box_size_past_the_end", Edited("grid_turned.heic", "iloc", -4, {0x7F, 0, 0, 0}), false, 0},
-        {"empty", Bytes(), false, 0},
+        {"grid_cut_in_its_idat", Edited("grid_turned.heic", "idat", -4, {0, 0, 0, 14}), false, 0, 0},
+        {"meta_cut_short", Bytes(grid.begin(), grid.begin() + 200), false, 0, 0},
+        {"idat_renamed", Edited("grid_turned.heic", "idat", 0, {'i', 'd', 'a', 'x'}), false, 0, 0},
+        {"primary_item_unknown", Edited("grid_turned.heic", "pitm", 8, {0, 99}), false, 0, 0},
+        {"box_size_past_the_end", Edited("grid_turned.heic", "iloc", -4, {0x7F, 0, 0, 0}), false, 0, 0},
+        {"empty", Bytes(), false, 0, 0},
     };
     for (const CanvasCase& c : cases)
     {
-        uint64_t pixels = 0;
-        EXPECT_EQ(CountHeifCanvasPixels(c.file.data(), c.file.size(), pixels), c.counted) << c.name;
+        HeifCanvases canvases;
+        EXPECT_EQ(CountHeifCanvases(c.file.data(), c.file.size(), canvases), c.counted) << c.name;
         if (c.counted)
         {
-            EXPECT_EQ(pixels, c.pixels) << c.name;
+            EXPECT_EQ(canvases.pixels, c.pixels) << c.name;
+            EXPECT_EQ(canvases.codedPictures, c.codedPictures) << c.name;
         }
     }
 }

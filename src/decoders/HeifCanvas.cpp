@@ -357,6 +357,8 @@ public:
             canvas = Size(); // the picture it is made of is its canvas
         }
         m_pixels = std::min(m_pixels + canvas.Pixels(), SATURATED);
+        if (!item->IsDerived())
+            ++m_codedPictures;
         m_path.push_back(id);
         if (item->IsDerived())
             for (uint32_t part : item->madeOf)
@@ -370,6 +372,7 @@ public:
     }
 
     uint64_t Pixels() const { return m_pixels; }
+    uint64_t CodedPictures() const { return m_codedPictures; }
 
 private:
     // Far above any claim, and far below where a sum of sides of 32 bits
@@ -399,13 +402,14 @@ private:
 
     const HeifLayout& m_layout;
     uint64_t m_pixels = 0;
+    uint64_t m_codedPictures = 0;
     size_t m_pictures = 0;
     std::vector<uint32_t> m_path; // the pictures being added, to refuse loops
 };
 
 } // namespace
 
-bool CountHeifCanvasPixels(const unsigned char* data, size_t size, uint64_t& pixels)
+bool CountHeifCanvases(const unsigned char* data, size_t size, HeifCanvases& canvases)
 {
     HeifLayout layout(data, size);
     if (!layout.Read())
@@ -413,6 +417,7 @@ bool CountHeifCanvasPixels(const unsigned char* data, size_t size, uint64_t& pix
     CanvasCount count(layout);
     if (!count.Add(layout.Primary(), 0))
         return false;
-    pixels = count.Pixels();
+    canvases.pixels = count.Pixels();
+    canvases.codedPictures = count.CodedPictures();
     return true;
 }

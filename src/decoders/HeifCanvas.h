@@ -42,9 +42,18 @@
 #include <cstddef>
 #include <cstdint>
 
-// Every canvas libheif allocates for the primary picture, together, in
-// pixels: pictures referred to more than once count each time, as libheif
-// decodes them each time. False where the boxes cannot be followed to the
+// What libheif makes to decode the primary picture: every canvas, in
+// pixels, and the coded pictures among them (each tile of a grid, an
+// overlay's inputs, an alpha picture), which it decodes each with a
+// decoder of its own. Pictures referred to more than once count each time,
+// as libheif decodes them each time.
+struct HeifCanvases
+{
+    uint64_t pixels = 0;
+    uint64_t codedPictures = 0;
+};
+
+// The canvases of the primary picture. False where the boxes cannot be followed to the
 // primary picture, and where the pictures contradict what they are made of:
 // - a grid or overlay whose canvas is larger than its own 'ispe' (the size
 //   it is used at: libheif places a tile by its 'ispe', and libheif's own
@@ -54,6 +63,6 @@
 //   than FREE_PICTURE_PIXELS (formats/PixelClaim.h): beyond its inputs an
 //   overlay holds only its fill colour, which no file's size backs;
 // - a picture made of itself, or of more pictures than any phone writes.
-bool CountHeifCanvasPixels(const unsigned char* data, size_t size, uint64_t& pixels);
+bool CountHeifCanvases(const unsigned char* data, size_t size, HeifCanvases& canvases);
 
 #endif

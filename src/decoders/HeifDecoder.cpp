@@ -4,6 +4,7 @@
 #include "formats/DecodedPicture.h"
 #include "decoders/HeifCanvas.h"
 #include "decoders/PictureBuffers.h"
+#include "decoders/ThreadedHevcDecoder.h"
 
 #include <libheif/heif.h>
 
@@ -17,6 +18,11 @@ namespace
 // library's default: the pixel-claim rule bounds the area, this the
 // shape, and both hold for every tile of a tiled picture too.
 const int MAX_HEIF_SIDE = 32768;
+
+unsigned Cores()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // The library's handles for one decode, freed together.
 class HeifDecoding
@@ -40,7 +46,7 @@ public:
         heif_context_set_maximum_image_size_limit(m_context, MAX_HEIF_SIDE);
         // A phone's picture is a grid of tiles, each decoded on a thread
         // of its own: as many at once as the machine has cores.
-        heif_context_set_max_decoding_threads(m_context, int(std::max(1u, std::thread::hardware_concurrency())));
+        heif_context_set_max_decoding_threads(m_context, int(Cores()));
         return heif_context_read_from_memory_without_copy(m_context, data, size, nullptr).code == heif_error_Ok &&
                heif_context_get_primary_image_handle(m_context, &m_handle).code == heif_error_Ok;
     }
@@ -54,6 +60,8 @@ public:
     const unsigned char* Decode(bool alpha, int& width, int& height, int& stride)
     {
         m_options->convert_hdr_to_8bit = 1;
+        if (RegisterThreadedHevcDecoder())
+            m_options->decoder_id = THREADED_HEVC_DECODER_ID;
 #if LIBHEIF_HAVE_VERSION(1, 16, 0)
         // Chroma is brought to full size by repeating each sample, as
         // libheif did before it could interpolate: the same picture gives
@@ -93,9 +101,14 @@ extern "C" int LumbrakeDecodeHeif(const unsigned char* data, size_t size, int co
     // A picture of tiles or an overlay is allocated at the size its own
     // data states, and its tiles, inputs and alpha each at theirs: all of
     // them together are what the file claims.
-    uint64_t canvasPixels = 0;
-    if (!CountHeifCanvasPixels(data, size, canvasPixels) || !plausible(canvasPixels, 1, size))
+    HeifCanvases canvases;
+    if (!CountHeifCanvases(data, size, canvases) || !plausible(canvases.pixels, 1, size))
         return PICTURE_NOT_DECODED;
+    // The cores shared among the coded pictures decoded at once: a grid's
+    // tiles take one each, a picture coded whole takes them all. (Another
+    // decode running beside this one would share them differently, which
+    // changes its speed and nothing else.)
+    SetHevcThreadsPerPicture(int(Cores() / std::max<uint64_t>(1, std::min<uint64_t>(canvases.codedPictures, Cores()))));
     const bool alpha = decoding.HasAlpha();
     int width = 0, height = 0, stride = 0;
     const unsigned char* rows = decoding.Decode(alpha, width, height, stride);
