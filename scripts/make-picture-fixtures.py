@@ -285,6 +285,8 @@ def main():
         run("cwebp", "-quiet", "-q", "80", "-exact", odd_alpha, "-o", out("lossy_alpha.webp"))
         run("cwebp", "-quiet", "-lossless", "-exact", odd_alpha, "-o", out("lossless_alpha.webp"))
         run("cwebp", "-quiet", "-q", "80", small, "-o", out("small.webp"))
+        # Large enough for areas well inside it, which libwebp decodes alone.
+        run("cwebp", "-quiet", "-q", "80", source("wide", 640, 480), "-o", out("wide.webp"))
         second = source("second", 131, 97)
         png(second, 131, 97, lambda x, y: (0, 0, 255))
         run("img2webp", "-lossy", "-q", "80", odd, second, "-o", out("animated.webp"))

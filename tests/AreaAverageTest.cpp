@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -148,6 +149,28 @@ TEST(AreaAverage, ScaledLengthsAreWholeShownPixels)
     EXPECT_EQ(ScaledLength(4001, {1, 4}), 1000);
     EXPECT_EQ(ScaledLength(101, {3, 4}), 75);
     EXPECT_EQ(ScaledLength(100000, {1, 1}), 100000);
+}
+
+// A library's buffer may pad its rows; the same pixels average the same,
+// in bands and in a portrait's area.
+TEST(AreaAverage, RowsWithPaddingAverageAsRowsWithout)
+{
+    const RgbPixels picture = Noise(1001, 703);
+    const size_t stride = size_t(picture.width) * 3 + 13;
+    std::vector<unsigned char> padded(stride * size_t(picture.height), 0xA5);
+    for (int y = 0; y < picture.height; ++y)
+        std::copy_n(picture.data.begin() + std::ptrdiff_t(y) * picture.width * 3, picture.width * 3,
+                    padded.begin() + std::ptrdiff_t(y * stride));
+    const RgbView view{padded.data(), picture.width, picture.height, stride};
+    const struct
+    {
+        ViewScale scale;
+        int x, y, width, height;
+    } cases[] = {{{1, 3}, 0, 0, 333, 234}, {{5, 6}, 0, 0, 834, 585}, {{1, 1}, 980, 690, 48, 56}, {{1, 2}, 470, 300, 48, 56}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AreaAverage(view, c.scale, c.x, c.y, c.width, c.height).data,
+                  AreaAverage(picture.View(), c.scale, c.x, c.y, c.width, c.height).data)
+            << c.scale.numerator << "/" << c.scale.denominator << " at " << c.x << "," << c.y;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <wx/colour.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -496,6 +497,38 @@ TEST_F(CaptureFrameTest, ScaledPictureShowsAndCapturesTheAveragedPicture)
     frame->MoveBox(700, 100);
     ExpectShows(frame, WithInvertedOutline(colours, 700, 100));
     EXPECT_EQ(frame->CapturedPixels().data, PixelsOf(ExpectedCorner(colours, 700, 100)));
+}
+
+// WebP pictures are decoded by libwebp at the size shown and HEIF pictures
+// averaged in libheif's own buffer; either way a capture holds exactly the
+// pixels the toolkit's whole decode gives, averaged, at every scale.
+TEST_F(CaptureFrameTest, WebpAndHeifPicturesCaptureTheirWholeDecodeAveraged)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    for (const char* name : {"wide.webp", "wavefronts.heic", "lossy_alpha.webp"})
+    {
+        SCOPED_TRACE(name);
+        CaptureFrame* frame = OpenFile(ReadBytes(PictureFixture(name)), name);
+        ASSERT_TRUE(m_picture.IsOk());
+        EXPECT_EQ(frame->GetClientSize(), m_picture.GetSize());
+        for (int step = 0; step < 4; ++step)
+        {
+            const ViewScale scale = frame->GetScale();
+            const wxSize shown(ScaledLength(m_picture.GetWidth(), scale), ScaledLength(m_picture.GetHeight(), scale));
+            EXPECT_EQ(frame->GetClientSize(), shown) << "step " << step;
+            // Inside the picture, where the box must stay.
+            const wxPoint box(std::max(0, std::min(shown.x / 2 - 7, shown.x - BOX_WIDTH)),
+                              std::max(0, std::min(shown.y / 3 - 3, shown.y - BOX_HEIGHT)));
+            frame->MoveBox(box.x, box.y);
+            ASSERT_EQ(frame->GetBoxPosition(), box) << "step " << step;
+            EXPECT_EQ(frame->CapturedPixels().data,
+                      AreaAverage(ViewOf(m_picture), scale, box.x, box.y, BOX_WIDTH, BOX_HEIGHT).data)
+                << "step " << step;
+            SendKey('-');
+        }
+        frame->Destroy();
+        ProcessPendingEvents();
+    }
 }
 
 // Cameras store photos as the sensor saw them and say in a tag how to turn

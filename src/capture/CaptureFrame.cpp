@@ -140,9 +140,10 @@ wxImage CaptureFrame::ViewAt(int rung) const
     // it fits on the screen.
     const ViewScale scale = VIEW_LADDER[rung];
     const int orientation = m_picture.Orientation();
-    if (scale == ViewScale{1, 1} && orientation == UPRIGHT)
+    const bool whole = scale == ViewScale{1, 1} && m_picture.Whole().IsOk();
+    if (whole && orientation == UPRIGHT)
         return m_picture.Whole();
-    if (scale == ViewScale{1, 1})
+    if (whole)
         return ImageOf(Upright(ViewOf(m_picture.Whole()), orientation));
     const RgbPixels scaled = m_picture.Scaled(scale);
     if (scaled.data.empty())

@@ -2,6 +2,7 @@
 #include "capture/ShownPicture.h"
 
 #include "formats/AreaAverage.h"
+#include "formats/LibraryFormat.h"
 #include "formats/LibraryPicture.h"
 #include "handlers/ImagePixels.h"
 #include "handlers/PictureClaim.h"
@@ -17,17 +18,39 @@
 namespace
 {
 
-// The whole file, when it starts as a JPEG does; empty otherwise. Read in
-// one piece of the file's size: a photo of several megabytes is read
-// straight into the buffer it is kept in.
-std::vector<unsigned char> JpegFileBytes(const wxString& path)
+// The formats the window keeps or holds itself.
+enum class KeptFormat
 {
+    NONE,
+    JPEG,
+    WEBP,
+    HEIF,
+};
+
+// The whole file, when it starts as a JPEG, a WebP or a HEIF file does;
+// empty otherwise. Read in one piece of the file's size: a photo of several
+// megabytes is read straight into the buffer it is kept in.
+std::vector<unsigned char> KeptFileBytes(const wxString& path, KeptFormat& format)
+{
+    format = KeptFormat::NONE;
     const FilePtr file(OpenForReading(FileName(path)));
-    unsigned char start[3];
+    unsigned char head[LIBRARY_FORMAT_HEAD_BYTES];
     std::vector<unsigned char> bytes;
-    if (!file || std::fread(start, 1, 3, file.get()) != 3 || start[0] != 0xFF || start[1] != 0xD8 ||
-        start[2] != 0xFF || std::fseek(file.get(), 0, SEEK_SET) != 0 || !ReadRestOfFile(file.get(), bytes))
+    if (!file)
         return {};
+    const size_t got = std::fread(head, 1, sizeof head, file.get());
+    const LibraryFormat library = RecogniseLibraryFormat(head, got);
+    if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        format = KeptFormat::JPEG;
+    else if (library == LibraryFormat::WEBP)
+        format = KeptFormat::WEBP;
+    else if (library == LibraryFormat::HEIF)
+        format = KeptFormat::HEIF;
+    if (format == KeptFormat::NONE || std::fseek(file.get(), 0, SEEK_SET) != 0 || !ReadRestOfFile(file.get(), bytes))
+    {
+        format = KeptFormat::NONE;
+        return {};
+    }
     return bytes;
 }
 
@@ -45,34 +68,45 @@ int FloorDivide(long long a, long long b)
 
 bool ShownPicture::Load(const wxString& path, wxSize room)
 {
-    std::vector<unsigned char> jpegBytes = JpegFileBytes(path);
-    const size_t fileSize = jpegBytes.size();
-    const bool isJpeg = !jpegBytes.empty() && m_jpeg.Open(std::move(jpegBytes));
+    KeptFormat format;
+    std::vector<unsigned char> bytes = KeptFileBytes(path, format);
+    const size_t fileSize = bytes.size();
+    if (format == KeptFormat::HEIF && m_held.Decode(LibraryFormat::HEIF, bytes))
+    {
+        m_storage = Storage::HELD; // upright already: libheif turns it
+        m_rungs = UprightRungs(m_held.View().width, m_held.View().height, m_orientation, room);
+        return true;
+    }
+    if (format == KeptFormat::WEBP && m_webp.Open(std::move(bytes)))
+    {
+        m_storage = Storage::WEBP_BYTES;
+        m_rungs = UprightRungs(m_webp.Width(), m_webp.Height(), m_orientation, room);
+        return true;
+    }
+    const bool isJpeg = format == KeptFormat::JPEG && m_jpeg.Open(std::move(bytes));
     if (isJpeg)
     {
         m_orientation = m_jpeg.Orientation();
         m_rungs = UprightRungs(m_jpeg.Width(), m_jpeg.Height(), m_orientation, room);
         if (m_jpeg.HasPlainColours() && m_rungs.first > 0)
         {
-            m_keptAsJpeg = true;
+            m_storage = Storage::JPEG_BYTES;
             return IsPlausibleClaim(m_jpeg.Width(), m_jpeg.Height(), fileSize);
         }
-    }
-
-    // Read as the toolkit reads it: the JPEG from the bytes already read.
-    bool loaded;
-    if (isJpeg)
-    {
+        // Read as the toolkit reads it: the JPEG from the bytes already read.
         wxMemoryInputStream stream(m_jpeg.Bytes().data(), m_jpeg.Bytes().size());
-        loaded = m_whole.LoadFile(stream, wxBITMAP_TYPE_ANY);
+        const bool loaded = m_whole.LoadFile(stream, wxBITMAP_TYPE_ANY);
         m_jpeg = JpegPicture();
+        return loaded && TakeWhole(room);
     }
-    else
-    {
-        loaded = m_whole.LoadFile(path, wxBITMAP_TYPE_ANY);
-    }
-    if (!loaded)
-        return false;
+    // Any other picture, an animation, or one of these that its library
+    // could not decode here: the toolkit reads it and says why not.
+    return m_whole.LoadFile(path, wxBITMAP_TYPE_ANY) && TakeWhole(room);
+}
+
+bool ShownPicture::TakeWhole(wxSize room)
+{
+    m_storage = Storage::WHOLE;
     // A portrait has no transparency: shown with it, hidden colours would be
     // saved unseen and the box would vanish over them.
     if (m_whole.HasAlpha())
@@ -82,22 +116,40 @@ bool ShownPicture::Load(const wxString& path, wxSize room)
     return true;
 }
 
-int ShownPicture::StoredWidth() const
+wxSize ShownPicture::StoredSize() const
 {
-    return m_keptAsJpeg ? m_jpeg.Width() : m_whole.GetWidth();
-}
-
-int ShownPicture::StoredHeight() const
-{
-    return m_keptAsJpeg ? m_jpeg.Height() : m_whole.GetHeight();
+    switch (m_storage)
+    {
+    case Storage::JPEG_BYTES:
+        return {m_jpeg.Width(), m_jpeg.Height()};
+    case Storage::WEBP_BYTES:
+        return {m_webp.Width(), m_webp.Height()};
+    case Storage::HELD:
+        return {m_held.View().width, m_held.View().height};
+    case Storage::WHOLE:
+        break;
+    }
+    return m_whole.GetSize();
 }
 
 RgbPixels ShownPicture::Scaled(ViewScale scale) const
 {
-    const int width = ScaledLength(StoredWidth(), scale);
-    const int height = ScaledLength(StoredHeight(), scale);
-    if (!m_keptAsJpeg)
+    const int width = ScaledLength(StoredSize().x, scale);
+    const int height = ScaledLength(StoredSize().y, scale);
+    switch (m_storage)
+    {
+    case Storage::WHOLE:
         return AreaAverage(ViewOf(m_whole), scale, 0, 0, width, height);
+    case Storage::HELD:
+        return AreaAverage(m_held.View(), scale, 0, 0, width, height);
+    case Storage::WEBP_BYTES:
+        // libwebp scales while it decodes, in one pass at the size shown.
+        if (scale == ViewScale{1, 1})
+            return m_webp.DecodeArea({0, 0, width, height});
+        return m_webp.DecodeScaled(width, height);
+    case Storage::JPEG_BYTES:
+        break;
+    }
     // libjpeg decodes at eighths of the size, far faster than at full size;
     // the smallest eighths not below the scale, then averaged the rest of
     // the way.
@@ -113,10 +165,17 @@ RgbPixels ShownPicture::Scaled(ViewScale scale) const
     return AreaAverage(decoded.View(), {numerator / common, denominator / common}, 0, 0, width, height);
 }
 
+RgbPixels ShownPicture::DecodeArea(PixelArea area) const
+{
+    return m_storage == Storage::WEBP_BYTES ? m_webp.DecodeArea(area) : m_jpeg.DecodeArea(area);
+}
+
 RgbPixels ShownPicture::AveragedArea(ViewScale scale, PixelArea area) const
 {
-    if (!m_keptAsJpeg)
+    if (m_storage == Storage::WHOLE)
         return AreaAverage(ViewOf(m_whole), scale, area.x, area.y, area.width, area.height);
+    if (m_storage == Storage::HELD)
+        return AreaAverage(m_held.View(), scale, area.x, area.y, area.width, area.height);
     // Decodes the picture pixels under the area, from a shown pixel whose
     // left and top edges fall on a picture pixel's.
     const int n = scale.numerator, d = scale.denominator;
@@ -125,7 +184,7 @@ RgbPixels ShownPicture::AveragedArea(ViewScale scale, PixelArea area) const
     const int left = shownX / n * d, top = shownY / n * d;
     const int right = -FloorDivide(-(long long)(area.x + area.width) * d, n);
     const int bottom = -FloorDivide(-(long long)(area.y + area.height) * d, n);
-    const RgbPixels decoded = m_jpeg.DecodeArea({left, top, right - left, bottom - top});
+    const RgbPixels decoded = DecodeArea({left, top, right - left, bottom - top});
     if (decoded.data.empty())
         return {};
     return AreaAverage(decoded.View(), scale, area.x - shownX, area.y - shownY, area.width, area.height);

@@ -3,13 +3,17 @@
 // size is held whole, as the toolkit reads it. A larger JPEG, a camera's
 // photo most of all, is kept as its file's bytes: the window shows it
 // decoded at a reduced size, and a capture decodes at full size only the
-// area under the box. Other large pictures are held whole and averaged down.
+// area under the box. A still WebP picture is kept so too, at any size. A
+// HEIF picture is held in libheif's own buffer, without a copy. Other large
+// pictures are held whole and averaged down.
 #ifndef LUMBRAKE_CAPTURE_SHOWNPICTURE_H
 #define LUMBRAKE_CAPTURE_SHOWNPICTURE_H
 
 #include "capture/ViewLadder.h"
+#include "formats/HeldLibraryPicture.h"
 #include "formats/JpegPicture.h"
 #include "formats/Orientation.h"
+#include "formats/WebpPicture.h"
 #include "formats/RgbPixels.h"
 
 #include <wx/gdicmn.h>
@@ -27,7 +31,8 @@ public:
     int Orientation() const { return m_orientation; }
     // The scales offered for it.
     const OfferedRungs& Rungs() const { return m_rungs; }
-    // The picture held whole, or an image that is not ok.
+    // The picture held whole by the toolkit, or an image that is not ok
+    // (then Scaled gives it at any scale).
     const wxImage& Whole() const { return m_whole; }
 
     // The stored picture's shown pixels at scale, as stored (not turned).
@@ -38,12 +43,26 @@ public:
     RgbPixels AveragedArea(ViewScale scale, PixelArea area) const;
 
 private:
-    int StoredWidth() const;
-    int StoredHeight() const;
+    enum class Storage
+    {
+        WHOLE,      // m_whole
+        JPEG_BYTES, // m_jpeg
+        WEBP_BYTES, // m_webp
+        HELD,       // m_held
+    };
 
+    // Takes the picture the toolkit read into m_whole.
+    bool TakeWhole(wxSize room);
+    wxSize StoredSize() const;
+    // The stored picture's pixels under area at full size, black beyond it,
+    // from a picture kept as bytes.
+    RgbPixels DecodeArea(PixelArea area) const;
+
+    Storage m_storage = Storage::WHOLE;
     wxImage m_whole;
-    JpegPicture m_jpeg; // when the picture is kept as JPEG bytes
-    bool m_keptAsJpeg = false;
+    JpegPicture m_jpeg;
+    WebpPicture m_webp;
+    HeldLibraryPicture m_held;
     int m_orientation = UPRIGHT;
     OfferedRungs m_rungs;
 };

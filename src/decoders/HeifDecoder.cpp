@@ -9,6 +9,7 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <new>
 #include <thread>
 
 namespace
@@ -81,12 +82,50 @@ public:
         return heif_image_get_plane_readonly(m_image, heif_channel_interleaved, &stride);
     }
 
+    // Frees all but the decoded picture, which needs neither the file nor
+    // the library's handles.
+    void KeepOnlyImage()
+    {
+        heif_image_handle_release(m_handle);
+        heif_decoding_options_free(m_options);
+        heif_context_free(m_context);
+        m_handle = nullptr;
+        m_options = nullptr;
+        m_context = nullptr;
+    }
+
 private:
     heif_context* m_context;
     heif_decoding_options* m_options;
     heif_image_handle* m_handle = nullptr;
     heif_image* m_image = nullptr;
 };
+
+// Opens the file and holds it to the pixel-claim rule; false when it
+// cannot be decoded or claims too much.
+bool OpenPlausible(HeifDecoding& decoding, const unsigned char* data, size_t size, PlausibleClaimFunction plausible)
+{
+    if (!decoding.Open(data, size) || decoding.StoredWidth() <= 0 || decoding.StoredHeight() <= 0 ||
+        !plausible(decoding.StoredWidth(), decoding.StoredHeight(), size))
+        return false;
+    // A picture of tiles or an overlay is allocated at the size its own
+    // data states, and its tiles, inputs and alpha each at theirs: all of
+    // them together are what the file claims.
+    HeifCanvases canvases;
+    if (!CountHeifCanvases(data, size, canvases) || !plausible(canvases.pixels, 1, size))
+        return false;
+    // The cores shared among the coded pictures decoded at once: a grid's
+    // tiles take one each, a picture coded whole takes them all. (Another
+    // decode running beside this one would share them differently, which
+    // changes its speed and nothing else.)
+    SetHevcThreadsPerPicture(int(Cores() / std::max<uint64_t>(1, std::min<uint64_t>(canvases.codedPictures, Cores()))));
+    return true;
+}
+
+void ReleaseDecoding(void* decoding)
+{
+    delete static_cast<HeifDecoding*>(decoding);
+}
 
 } // namespace
 
@@ -95,20 +134,8 @@ extern "C" int LumbrakeDecodeHeif(const unsigned char* data, size_t size, int co
 {
     *picture = {};
     HeifDecoding decoding;
-    if (!decoding.Open(data, size) || decoding.StoredWidth() <= 0 || decoding.StoredHeight() <= 0 ||
-        !plausible(decoding.StoredWidth(), decoding.StoredHeight(), size))
+    if (!OpenPlausible(decoding, data, size, plausible))
         return PICTURE_NOT_DECODED;
-    // A picture of tiles or an overlay is allocated at the size its own
-    // data states, and its tiles, inputs and alpha each at theirs: all of
-    // them together are what the file claims.
-    HeifCanvases canvases;
-    if (!CountHeifCanvases(data, size, canvases) || !plausible(canvases.pixels, 1, size))
-        return PICTURE_NOT_DECODED;
-    // The cores shared among the coded pictures decoded at once: a grid's
-    // tiles take one each, a picture coded whole takes them all. (Another
-    // decode running beside this one would share them differently, which
-    // changes its speed and nothing else.)
-    SetHevcThreadsPerPicture(int(Cores() / std::max<uint64_t>(1, std::min<uint64_t>(canvases.codedPictures, Cores()))));
     const bool alpha = decoding.HasAlpha();
     int width = 0, height = 0, stride = 0;
     const unsigned char* rows = decoding.Decode(alpha, width, height, stride);
@@ -118,4 +145,24 @@ extern "C" int LumbrakeDecodeHeif(const unsigned char* data, size_t size, int co
                       WantedSide(height, cornerHeight), *picture)
                ? PICTURE_DECODED
                : PICTURE_NOT_DECODED;
+}
+
+extern "C" int LumbrakeDecodeHeifHeld(const unsigned char* data, size_t size, PlausibleClaimFunction plausible,
+                                      HeldPicture* picture)
+{
+    *picture = {};
+    HeifDecoding* decoding = new (std::nothrow) HeifDecoding;
+    if (!decoding)
+        return PICTURE_NOT_DECODED;
+    int width = 0, height = 0, stride = 0;
+    const unsigned char* rows =
+        OpenPlausible(*decoding, data, size, plausible) ? decoding->Decode(false, width, height, stride) : nullptr;
+    if (!rows || width <= 0 || height <= 0 || stride < width * 3)
+    {
+        delete decoding;
+        return PICTURE_NOT_DECODED;
+    }
+    decoding->KeepOnlyImage();
+    *picture = {width, height, size_t(stride), rows, decoding, ReleaseDecoding};
+    return PICTURE_DECODED;
 }

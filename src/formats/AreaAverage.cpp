@@ -55,7 +55,7 @@ void AverageRows(RgbView picture, ViewScale scale, const std::vector<Taps>& colu
 {
     const int width = shown.width;
     const uint64_t total = uint64_t(scale.denominator) * scale.denominator;
-    const size_t stride = size_t(picture.width) * 3;
+    const size_t stride = picture.RowBytes();
 
     // Each picture row is first reduced across, then added into the shown
     // row it belongs to with its weight down.

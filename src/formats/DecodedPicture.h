@@ -38,11 +38,50 @@ enum
 typedef int (*PictureDecoderFunction)(const unsigned char* data, size_t size, int cornerWidth, int cornerHeight,
                                       PlausibleClaimFunction plausible, struct DecodedPicture* picture);
 
+// The window's pictures, which show no transparency, are decoded without
+// alpha, and where a library can, into less than the whole picture.
+
+// A whole picture left in the decoder library's own buffer, RGB rows stride
+// bytes apart: no copy of a photo the window only averages. The caller
+// frees it with release(owner).
+struct HeldPicture
+{
+    int width;
+    int height;
+    size_t stride;
+    const unsigned char* rgb;
+    void* owner;
+    void (*release)(void* owner);
+};
+typedef int (*HeldPictureDecoderFunction)(const unsigned char* data, size_t size, PlausibleClaimFunction plausible,
+                                          struct HeldPicture* picture);
+
+// The size of a still picture that can be decoded in parts (scaled, or an
+// area); PICTURE_NOT_DECODED for an animation, or a picture that cannot be
+// decoded or claims too much.
+typedef int (*PictureSizeFunction)(const unsigned char* data, size_t size, PlausibleClaimFunction plausible,
+                                   int* width, int* height);
+// The whole picture scaled by the library to width x height.
+typedef int (*ScaledPictureDecoderFunction)(const unsigned char* data, size_t size, int width, int height,
+                                            struct DecodedPicture* picture);
+// The area [left, left + width) x [top, top + height), inside the picture,
+// at full size and exactly as a whole decode gives it.
+typedef int (*AreaPictureDecoderFunction)(const unsigned char* data, size_t size, int left, int top, int width,
+                                          int height, struct DecodedPicture* picture);
+
 // The decoders' entries, by these names in their shared libraries.
 int LumbrakeDecodeWebp(const unsigned char* data, size_t size, int cornerWidth, int cornerHeight,
                        PlausibleClaimFunction plausible, struct DecodedPicture* picture);
+int LumbrakeWebpSize(const unsigned char* data, size_t size, PlausibleClaimFunction plausible, int* width,
+                     int* height);
+int LumbrakeDecodeWebpScaled(const unsigned char* data, size_t size, int width, int height,
+                             struct DecodedPicture* picture);
+int LumbrakeDecodeWebpArea(const unsigned char* data, size_t size, int left, int top, int width, int height,
+                           struct DecodedPicture* picture);
 int LumbrakeDecodeHeif(const unsigned char* data, size_t size, int cornerWidth, int cornerHeight,
                        PlausibleClaimFunction plausible, struct DecodedPicture* picture);
+int LumbrakeDecodeHeifHeld(const unsigned char* data, size_t size, PlausibleClaimFunction plausible,
+                           struct HeldPicture* picture);
 }
 
 #endif

@@ -16,4 +16,16 @@
 // loaded.
 PictureDecoderFunction FindPictureDecoder(LibraryFormat format, std::string& why);
 
+// The window's decoders of a format. Each is null where the format has
+// none (a HEIF picture is held whole, a WebP picture decoded in parts) or
+// the library cannot be loaded.
+struct WindowDecoders
+{
+    HeldPictureDecoderFunction held = nullptr;
+    PictureSizeFunction size = nullptr;
+    ScaledPictureDecoderFunction scaled = nullptr;
+    AreaPictureDecoderFunction area = nullptr;
+};
+WindowDecoders FindWindowDecoders(LibraryFormat format);
+
 #endif

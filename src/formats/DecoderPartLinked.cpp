@@ -15,3 +15,17 @@ PictureDecoderFunction FindPictureDecoder(LibraryFormat format, std::string& why
     why = "no decoder for this format";
     return nullptr;
 }
+
+WindowDecoders FindWindowDecoders(LibraryFormat format)
+{
+    WindowDecoders decoders;
+    if (format == LibraryFormat::HEIF)
+        decoders.held = LumbrakeDecodeHeifHeld;
+    if (format == LibraryFormat::WEBP)
+    {
+        decoders.size = LumbrakeWebpSize;
+        decoders.scaled = LumbrakeDecodeWebpScaled;
+        decoders.area = LumbrakeDecodeWebpArea;
+    }
+    return decoders;
+}

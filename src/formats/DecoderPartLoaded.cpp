@@ -22,3 +22,29 @@ PictureDecoderFunction FindPictureDecoder(LibraryFormat format, std::string& why
     why = "no decoder for this format";
     return nullptr;
 }
+
+namespace
+{
+
+template <typename Function>
+Function Entry(const char* library, const char* name)
+{
+    std::string why;
+    return reinterpret_cast<Function>(FindProgramPartEntry(library, name, Binding::WHEN_USED, why));
+}
+
+} // namespace
+
+WindowDecoders FindWindowDecoders(LibraryFormat format)
+{
+    WindowDecoders decoders;
+    if (format == LibraryFormat::HEIF)
+        decoders.held = Entry<HeldPictureDecoderFunction>("liblumbrake-heif.so", "LumbrakeDecodeHeifHeld");
+    if (format == LibraryFormat::WEBP)
+    {
+        decoders.size = Entry<PictureSizeFunction>("liblumbrake-webp.so", "LumbrakeWebpSize");
+        decoders.scaled = Entry<ScaledPictureDecoderFunction>("liblumbrake-webp.so", "LumbrakeDecodeWebpScaled");
+        decoders.area = Entry<AreaPictureDecoderFunction>("liblumbrake-webp.so", "LumbrakeDecodeWebpArea");
+    }
+    return decoders;
+}

@@ -119,12 +119,11 @@ RgbPixels JpegPicture::DecodeAtEighths(int eighths) const
 RgbPixels JpegPicture::DecodeArea(PixelArea area) const
 {
     RgbPixels decoded{area.width, area.height, std::vector<unsigned char>(size_t(area.width) * area.height * 3)};
-    const int left = std::max(0, area.x), right = std::min(m_width, area.x + area.width);
-    const int top = std::max(0, area.y), bottom = std::min(m_height, area.y + area.height);
-    if (left >= right || top >= bottom)
+    const PixelArea inside = InsidePicture(area, m_width, m_height);
+    if (inside.width == 0 || inside.height == 0)
         return decoded; // wholly beyond the picture: black
     std::vector<JSAMPLE> row;
-    if (!DecodeRowsInto(m_file, m_width, area, {left, top, right - left, bottom - top}, decoded, row))
+    if (!DecodeRowsInto(m_file, m_width, area, inside, decoded, row))
         return {};
     return decoded;
 }

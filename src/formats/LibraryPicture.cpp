@@ -12,12 +12,12 @@ namespace
 
 const size_t READ_CHUNK_BYTES = size_t(1) << 16;
 
+} // namespace
+
 int IsPlausibleLibraryClaim(unsigned long long width, unsigned long long height, unsigned long long fileBytes)
 {
     return IsPlausibleClaim(width, height, fileBytes);
 }
-
-} // namespace
 
 LibraryPicture::~LibraryPicture()
 {

@@ -17,6 +17,9 @@
 // formats comes near it.
 const size_t MAX_LIBRARY_FILE_BYTES = size_t(1) << 30;
 
+// The pixel-claim rule as the decoders ask it (PlausibleClaimFunction).
+int IsPlausibleLibraryClaim(unsigned long long width, unsigned long long height, unsigned long long fileBytes);
+
 // A decoded picture that frees its buffers when it goes out of scope.
 class LibraryPicture
 {

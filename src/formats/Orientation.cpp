@@ -83,6 +83,13 @@ bool SwapsSides(int orientation)
     return orientation >= 5 && orientation <= 8;
 }
 
+PixelArea InsidePicture(PixelArea area, int width, int height)
+{
+    const int left = std::max(0, area.x), right = std::min(width, area.x + area.width);
+    const int top = std::max(0, area.y), bottom = std::min(height, area.y + area.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 PixelArea StoredArea(int orientation, int storedWidth, int storedHeight, PixelArea upright)
 {
     int x0 = upright.x, y0 = upright.y;

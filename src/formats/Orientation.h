@@ -33,6 +33,10 @@ struct PixelArea
     int height = 0;
 };
 
+// The part of area inside a width x height picture; of no width or height
+// when it lies wholly beyond it.
+PixelArea InsidePicture(PixelArea area, int width, int height);
+
 // The area of a stored storedWidth x storedHeight picture that shows as the
 // given area of it upright. Areas reaching beyond the picture map to areas
 // beyond it.

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "formats/HeldLibraryPicture.h"
+
+#include "formats/DecoderPart.h"
+#include "formats/LibraryPicture.h"
+
+#include <utility>
+
+HeldLibraryPicture::~HeldLibraryPicture()
+{
+    Release();
+}
+
+HeldLibraryPicture::HeldLibraryPicture(HeldLibraryPicture&& other) noexcept
+    : m_picture(std::exchange(other.m_picture, HeldPicture{}))
+{
+}
+
+HeldLibraryPicture& HeldLibraryPicture::operator=(HeldLibraryPicture&& other) noexcept
+{
+    if (this != &other)
+    {
+        Release();
+        m_picture = std::exchange(other.m_picture, HeldPicture{});
+    }
+    return *this;
+}
+
+void HeldLibraryPicture::Release()
+{
+    if (m_picture.release)
+        m_picture.release(m_picture.owner);
+    m_picture = {};
+}
+
+bool HeldLibraryPicture::Decode(LibraryFormat format, const std::vector<unsigned char>& bytes)
+{
+    Release();
+    const HeldPictureDecoderFunction decode = FindWindowDecoders(format).held;
+    return decode && !bytes.empty() &&
+           decode(bytes.data(), bytes.size(), IsPlausibleLibraryClaim, &m_picture) == PICTURE_DECODED;
+}
+
+RgbView HeldLibraryPicture::View() const
+{
+    return {m_picture.rgb, m_picture.width, m_picture.height, m_picture.stride};
+}

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "formats/WebpPicture.h"
+
+#include "formats/LibraryPicture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace
+{
+
+// The decoder's picture as the program's pixels.
+RgbPixels Taken(DecodedPicture& decoded)
+{
+    RgbPixels pixels{decoded.width, decoded.height,
+                     std::vector<unsigned char>(decoded.rgb, decoded.rgb + size_t(decoded.width) * decoded.height * 3)};
+    std::free(decoded.rgb);
+    std::free(decoded.alpha);
+    decoded = {};
+    return pixels;
+}
+
+} // namespace
+
+bool WebpPicture::Open(std::vector<unsigned char> file)
+{
+    m_decoders = FindWindowDecoders(LibraryFormat::WEBP);
+    if (!m_decoders.size || !m_decoders.scaled || !m_decoders.area || file.empty() ||
+        m_decoders.size(file.data(), file.size(), IsPlausibleLibraryClaim, &m_width, &m_height) != PICTURE_DECODED)
+        return false;
+    m_file = std::move(file);
+    return true;
+}
+
+RgbPixels WebpPicture::DecodeScaled(int width, int height) const
+{
+    DecodedPicture decoded = {};
+    if (m_decoders.scaled(m_file.data(), m_file.size(), width, height, &decoded) != PICTURE_DECODED)
+        return {};
+    return Taken(decoded);
+}
+
+RgbPixels WebpPicture::DecodeArea(PixelArea area) const
+{
+    RgbPixels pixels{area.width, area.height, std::vector<unsigned char>(size_t(area.width) * area.height * 3)};
+    const PixelArea inside = InsidePicture(area, m_width, m_height);
+    if (inside.width == 0 || inside.height == 0)
+        return pixels; // wholly beyond the picture: black
+    DecodedPicture decoded = {};
+    if (m_decoders.area(m_file.data(), m_file.size(), inside.x, inside.y, inside.width, inside.height, &decoded) !=
+        PICTURE_DECODED)
+        return {};
+    const size_t rowBytes = size_t(inside.width) * 3;
+    for (int y = 0; y < inside.height; ++y)
+        std::memcpy(pixels.data.data() + (size_t(inside.y + y - area.y) * area.width + size_t(inside.x - area.x)) * 3,
+                    decoded.rgb + size_t(y) * rowBytes, rowBytes);
+    std::free(decoded.rgb);
+    std::free(decoded.alpha);
+    return pixels;
+}
