@@ -7,6 +7,8 @@
 #include "host/wine/WineRegistry.h"
 #include "handlers/CheckedPngHandler.h"
 #include "formats/CornerDecoder.h"
+#include "formats/HeldLibraryPicture.h"
+#include "formats/WebpPicture.h"
 #include "handlers/ImagePixels.h"
 #include "formats/JpegErrors.h"
 #include "handlers/LibraryImageHandler.h"
@@ -117,6 +119,48 @@ std::string CheckWineRegistryReader(const uint8_t* data, size_t size)
     return "";
 }
 
+namespace
+{
+
+// The window's own decoders of the same bytes, against the toolkit's whole
+// picture: what they decode are its pixels.
+std::string CheckWindowDecoders(const uint8_t* data, size_t size, const wxImage& whole)
+{
+    const std::vector<unsigned char> bytes(data, data + size);
+    const int width = whole.GetWidth(), height = whole.GetHeight();
+    HeldLibraryPicture held;
+    if (held.Decode(LibraryFormat::HEIF, bytes))
+    {
+        const RgbView view = held.View();
+        if (view.width != width || view.height != height)
+            return "the held picture's size differs from the toolkit's";
+        for (int y = 0; y < height; ++y)
+            if (std::memcmp(view.data + size_t(y) * view.RowBytes(), whole.GetData() + size_t(y) * width * 3,
+                            size_t(width) * 3) != 0)
+                return "the held picture's pixels differ from the toolkit's";
+    }
+    WebpPicture webp;
+    if (!webp.Open(bytes))
+        return "";
+    if (webp.Width() != width || webp.Height() != height)
+        return "the kept WebP picture's size differs from the toolkit's";
+    const PixelArea area{width / 3, height / 3, BOX_WIDTH, BOX_HEIGHT};
+    const RgbPixels decoded = webp.DecodeArea(area);
+    if (decoded.data.size() != size_t(BOX_WIDTH) * BOX_HEIGHT * 3)
+        return "an area of a WebP picture the toolkit reads did not decode";
+    const PixelArea inside = InsidePicture(area, width, height);
+    for (int y = 0; y < inside.height; ++y)
+        if (std::memcmp(decoded.data.data() + size_t(inside.y - area.y + y) * BOX_WIDTH * 3,
+                        whole.GetData() + (size_t(inside.y + y) * width + inside.x) * 3, size_t(inside.width) * 3) != 0)
+            return "a WebP area's pixels differ from the toolkit's";
+    const RgbPixels scaled = webp.DecodeScaled(std::max(1, width / 3), std::max(1, height / 3));
+    if (scaled.width != std::max(1, width / 3) || scaled.height != std::max(1, height / 3))
+        return "a WebP picture the toolkit reads did not decode scaled";
+    return "";
+}
+
+} // namespace
+
 std::string CheckCornerDecoder(const uint8_t* data, size_t size)
 {
     if (size == 0)
@@ -154,7 +198,7 @@ std::string CheckCornerDecoder(const uint8_t* data, size_t size)
         if (std::memcmp(corner.data.data() + size_t(y) * corner.width * 3,
                         whole.GetData() + size_t(y) * whole.GetWidth() * 3, size_t(corner.width) * 3) != 0)
             return "the corner's pixels differ from the toolkit's";
-    return "";
+    return CheckWindowDecoders(data, size, whole);
 }
 
 std::string CheckBatchPicture(const uint8_t* data, size_t size)

@@ -18,7 +18,8 @@ std::string CheckSpriteReader(const uint8_t* data, size_t size);
 std::string CheckWineRegistryReader(const uint8_t* data, size_t size);
 
 // The corner decoder on the bytes as a file, against the toolkit's full load
-// of the same bytes: where both succeed, the pixels must be the same.
+// of the same bytes: where both succeed, the pixels must be the same; and
+// the same for the window's own WebP and HEIF decoders.
 std::string CheckCornerDecoder(const uint8_t* data, size_t size);
 
 // The bytes as a picture file read the way a batch run reads it: the corner
