@@ -11,7 +11,8 @@
 #   bash bench/window.sh --against OTHER      # and another build's lumbrake, run by turns
 # References, measured in the same run: each photo's decoder on its own
 # (djpeg, dwebp, and for HEIF bench/reference/HeifDecode.cpp, libheif as the
-# program calls it), and a bare toolkit program that shows the same file
+# program calls it but with libheif's own libde265 decoder, one thread to a
+# picture, where the program starts one per core), and a bare toolkit program that shows the same file
 # selector and then a white window (bench/reference/BareSelector.cpp): the
 # floor of the time from Return, most of which is GTK's selector. Memory is
 # compared with each photo's RGB size, above a 48 x 56 picture's run.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // libheif's own time for a picture, decoded as the program decodes it: read
 // from memory, the primary picture, 8-bit interleaved RGB, the tiles on as
-// many threads as the machine has cores. The window benchmark's reference
+// many threads as the machine has cores; each picture by libheif's own
+// libde265 decoder, on one thread (the program's own decoder gives a
+// picture coded whole all the cores). The window benchmark's reference
 // for HEIF pictures:
 //   heif-decode picture.heic
 #include <libheif/heif.h>
