@@ -12,9 +12,11 @@
 # References, measured in the same run: each photo's decoder on its own
 # (djpeg, dwebp, and for HEIF bench/reference/HeifDecode.cpp, libheif as the
 # program calls it but with libheif's own libde265 decoder, one thread to a
-# picture, where the program starts one per core), and a bare toolkit program that shows the same file
-# selector and then a white window (bench/reference/BareSelector.cpp): the
-# floor of the time from Return, most of which is GTK's selector. Memory is
+# picture, where the program starts one per core), and a bare toolkit
+# program that shows the same file selector and then a white window
+# (bench/reference/BareSelector.cpp): the floor of the time from Return,
+# most of which is GTK's selector; and the same with a white bitmap of a
+# photo's view size, what GTK and the X server take to show it. Memory is
 # compared with each photo's RGB size, above a 48 x 56 picture's run.
 # (Debian's own python3 runs the driver: python3-xlib is installed for it.)
 # Measures only; it asserts nothing.
@@ -150,8 +152,9 @@ def shown(window):
     except xerror.XError:
         return False
 
-def one_run(picture, program_path=exe):
-    program = subprocess.Popen([program_path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def one_run(picture, program_path=exe, view=None):
+    environment = dict(env, BARE_VIEW=view) if view else env
+    program = subprocess.Popen([program_path], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         selector = window_of(program.pid, "^Select a file to capture from$")
         xdotool("windowfocus", "--sync", str(selector))
@@ -224,6 +227,11 @@ for picture in pictures:
     for name, _ in programs:
         results[name][picture] = medians(measured[name])
 bare = medians([one_run("photo-48x56.jpg", "./bare-selector") for _ in range(runs + 1)][1:])
+# The toolkit's own cost of a window the size of a photo's view: the bare
+# program drawing a white bitmap of that size (a 4032 x 3024 photo at a
+# third), the part of "after selector" that is GTK and the X server's.
+BARE_VIEW = "1344x1008"
+bare_view = medians([one_run("photo-48x56.jpg", "./bare-selector", BARE_VIEW) for _ in range(runs + 1)][1:])
 
 mine = results["this build"]
 baseline = mine["photo-48x56.jpg"][2]
@@ -236,6 +244,7 @@ for picture, (decoder, rgb) in pictures.items():
           (f"{reference:11.1f} {after / reference:6.2f} " if reference else f"{'':11} {'':6} ") +
           f"{peak:8.1f} " + (f"{(peak - baseline) / rgb:18.2f}" if rgb else ""))
 print(f"{'bare toolkit program':24} {bare[0]:15.1f} {bare[1]:18.1f} {'':11} {'':6} {bare[2]:8.1f}")
+print(f"{'bare, ' + BARE_VIEW + ' bitmap':24} {bare_view[0]:15.1f} {bare_view[1]:18.1f} {'':11} {'':6} {bare_view[2]:8.1f}")
 print("\nTargets: after the selector / decoder <= 1.0 (6000x4000 JPEG, both HEIC, WebP), <= 1.3 (4032x3024 JPEG);"
       "\nmemory above the 48 x 56 run / RGB size <= 1.0. From Return, over the bare toolkit program's "
       f"{bare[0]:.1f} ms:")

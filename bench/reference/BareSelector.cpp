@@ -1,19 +1,31 @@
 // SPDX-License-Identifier: MIT
 // The floor under the window's own time: a toolkit program that asks for a
 // file with the same selector and, once one is chosen, shows a window of
-// the same title painted white at once, with no picture read. The window
-// benchmark drives it as it drives lumbrake.
+// the same title painted white at once, with no picture read; with
+// BARE_VIEW=WIDTHxHEIGHT, a white bitmap of that size, drawn as the capture
+// window draws its view. The window benchmark drives it as it drives
+// lumbrake.
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/wx.h>
+
+#include <cstdio>
+#include <cstring>
 
 class WhiteFrame : public wxFrame
 {
 public:
     WhiteFrame() : wxFrame(nullptr, wxID_ANY, "Vultane v2.0")
     {
-        SetClientSize(400, 300);
+        int width = 400, height = 300;
+        wxString view;
+        if (wxGetEnv("BARE_VIEW", &view))
+            std::sscanf(view.utf8_str(), "%dx%d", &width, &height);
+        wxImage white(width, height, false);
+        std::memset(white.GetData(), 0xFF, size_t(width) * height * 3);
+        m_bitmap = wxBitmap(white);
+        SetClientSize(width, height);
         Bind(wxEVT_PAINT, &WhiteFrame::OnPaint, this);
     }
 
@@ -21,9 +33,10 @@ private:
     void OnPaint(wxPaintEvent&)
     {
         wxPaintDC dc(this);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
+        dc.DrawBitmap(m_bitmap, 0, 0);
     }
+
+    wxBitmap m_bitmap;
 };
 
 class BareApp : public wxApp
