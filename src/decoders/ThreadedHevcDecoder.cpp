@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 const char THREADED_HEVC_DECODER_ID[] = "lumbrake-threaded-libde265";
 
@@ -71,9 +72,11 @@ int SupportsFormat(heif_compression_format format)
 
 heif_error NewDecoder(void** raw)
 {
-    Decoder* decoder = new Decoder;
-    decoder->context = de265_new_decoder();
-    if (!decoder->context)
+    // libheif calls this from C: nothing may throw out of it.
+    Decoder* decoder = new (std::nothrow) Decoder;
+    if (decoder)
+        decoder->context = de265_new_decoder();
+    if (!decoder || !decoder->context)
     {
         delete decoder;
         return {heif_error_Memory_allocation_error, heif_suberror_Unspecified, EMPTY};
