@@ -105,6 +105,10 @@ TEST(CheckedHandlers, SoundPicturesLoadAsTheToolkitsReadersLoadThem)
     const Bytes xpm = EncodeWithToolkit(picture, wxBITMAP_TYPE_XPM);
     ExpectLoadsAsTheToolkitsReader<CheckedXpmHandler, wxXPMHandler>(xpm, Roomy(xpm));
     ExpectLoadsAsTheToolkitsReader<CheckedPcxHandler, wxPCXHandler>(SavedPcx());
+    // A photo's size in three planes: its lines' bytes, over the free
+    // claim, are what the file holds.
+    ExpectLoadsAsTheToolkitsReader<CheckedPcxHandler, wxPCXHandler>(
+        EncodeWithToolkit(MakeGradient(3000, 2000), wxBITMAP_TYPE_PCX));
 }
 
 // A BMP's sides as its header states them: width at 18, height at 22.

@@ -13,12 +13,14 @@ namespace
 // The picture's bounds follow each other from here: x min, y min, x max,
 // y max, 16 bits each.
 const int PCX_XMIN = 4;
+const int PCX_PLANES = 65;
 const int PCX_BYTES_PER_LINE = 66;
 
 struct PcxSides
 {
     int width;
     int height;
+    int planes;
     int bytesPerLine;
 };
 
@@ -32,8 +34,9 @@ PcxSides SidesOf(const unsigned char (&header)[PCX_HEADER_SIZE])
     const int yMin = reader.LE16();
     const int xMax = reader.LE16();
     const int yMax = reader.LE16();
-    reader.Seek(PCX_BYTES_PER_LINE);
-    return {xMax - xMin + 1, yMax - yMin + 1, reader.LE16()};
+    reader.Seek(PCX_PLANES);
+    const int planes = int(reader.LittleEndian(1));
+    return {xMax - xMin + 1, yMax - yMin + 1, planes, reader.LE16()};
 }
 
 } // namespace
@@ -51,8 +54,13 @@ bool CheckedPcxHandler::LoadFile(wxImage* image, wxInputStream& stream, bool ver
         if (s.Read(header, sizeof header).LastRead() != sizeof header || !IsSafePcxHeader(header))
             return false;
         const PcxSides sides = SidesOf(header);
+        // The toolkit's reader decodes every line's bytes, each plane's, in
+        // full: a header of a narrow picture with lines of 64 KB in three
+        // planes had it decode 1.6 GB from a 164-byte file, for seconds.
+        // The bytes are held to the rule for pixels.
         return s.SeekI(-wxFileOffset(sizeof header), wxFromCurrent) != wxInvalidOffset &&
-               IsPlausibleClaim(sides.width, sides.height, s);
+               IsPlausibleClaim(sides.width, sides.height, s) &&
+               IsPlausibleClaim((unsigned long long)(sides.bytesPerLine) * sides.planes, sides.height, s);
     };
     return PassesCheck(image, stream, check) && wxPCXHandler::LoadFile(image, stream, verbose, index);
 }
