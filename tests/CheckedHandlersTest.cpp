@@ -105,10 +105,18 @@ TEST(CheckedHandlers, SoundPicturesLoadAsTheToolkitsReadersLoadThem)
     const Bytes xpm = EncodeWithToolkit(picture, wxBITMAP_TYPE_XPM);
     ExpectLoadsAsTheToolkitsReader<CheckedXpmHandler, wxXPMHandler>(xpm, Roomy(xpm));
     ExpectLoadsAsTheToolkitsReader<CheckedPcxHandler, wxPCXHandler>(SavedPcx());
-    // A photo's size in three planes: its lines' bytes, over the free
-    // claim, are what the file holds.
-    ExpectLoadsAsTheToolkitsReader<CheckedPcxHandler, wxPCXHandler>(
-        EncodeWithToolkit(MakeGradient(3000, 2000), wxBITMAP_TYPE_PCX));
+    // A photo's size in three planes, its lines' bytes over the free claim:
+    // 300 colours, as the toolkit writes three planes above 256, a row each,
+    // which its run-length coding reads and writes quickly.
+    wxImage planes(3000, 2000, false);
+    for (int i = 0; i < 3000 * 2000; ++i)
+    {
+        const int colour = i / 3000 % 300;
+        planes.GetData()[i * 3] = static_cast<unsigned char>(colour);
+        planes.GetData()[i * 3 + 1] = static_cast<unsigned char>(colour / 2);
+        planes.GetData()[i * 3 + 2] = static_cast<unsigned char>(255 - colour / 3);
+    }
+    ExpectLoadsAsTheToolkitsReader<CheckedPcxHandler, wxPCXHandler>(EncodeWithToolkit(planes, wxBITMAP_TYPE_PCX));
 }
 
 // A BMP's sides as its header states them: width at 18, height at 22.
