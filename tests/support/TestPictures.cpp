@@ -8,6 +8,7 @@
 #include <wx/quantize.h>
 
 #include <wx/mstream.h>
+#include <wx/stream.h>
 
 #include <png.h>
 #include <zlib.h>
@@ -58,9 +59,15 @@ Bytes EncodeWithToolkit(const wxImage& picture, wxBitmapType type)
         delete palette;
         image = indexed;
     }
+    // Written through a buffer: some writers put a byte at a time, and the
+    // memory stream grows by each write, which the sanitizers' allocator
+    // turns into a copy of all so far.
     wxMemoryOutputStream out;
-    if (!image.SaveFile(out, type))
-        return {};
+    {
+        wxBufferedOutputStream buffered(out, size_t(1) << 20);
+        if (!image.SaveFile(buffered, type) || !buffered.Close())
+            return {};
+    }
     Bytes bytes(out.GetLength());
     out.CopyTo(bytes.data(), bytes.size());
     return bytes;
