@@ -36,6 +36,7 @@ PcxSides SidesOf(const unsigned char (&header)[PCX_HEADER_SIZE])
     const int yMax = reader.LE16();
     reader.Seek(PCX_PLANES);
     const int planes = int(reader.LittleEndian(1));
+    reader.Seek(PCX_BYTES_PER_LINE);
     return {xMax - xMin + 1, yMax - yMin + 1, planes, reader.LE16()};
 }
 
