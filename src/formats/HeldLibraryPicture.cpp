@@ -4,26 +4,9 @@
 #include "formats/DecoderPart.h"
 #include "formats/LibraryPicture.h"
 
-#include <utility>
-
 HeldLibraryPicture::~HeldLibraryPicture()
 {
     Release();
-}
-
-HeldLibraryPicture::HeldLibraryPicture(HeldLibraryPicture&& other) noexcept
-    : m_picture(std::exchange(other.m_picture, HeldPicture{}))
-{
-}
-
-HeldLibraryPicture& HeldLibraryPicture::operator=(HeldLibraryPicture&& other) noexcept
-{
-    if (this != &other)
-    {
-        Release();
-        m_picture = std::exchange(other.m_picture, HeldPicture{});
-    }
-    return *this;
 }
 
 void HeldLibraryPicture::Release()

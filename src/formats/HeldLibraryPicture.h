@@ -18,8 +18,6 @@ public:
     ~HeldLibraryPicture();
     HeldLibraryPicture(const HeldLibraryPicture&) = delete;
     HeldLibraryPicture& operator=(const HeldLibraryPicture&) = delete;
-    HeldLibraryPicture(HeldLibraryPicture&& other) noexcept;
-    HeldLibraryPicture& operator=(HeldLibraryPicture&& other) noexcept;
 
     // Decodes the picture in bytes, which may go once this returns; false
     // when the format's library holds no pictures (only HEIF's does), or

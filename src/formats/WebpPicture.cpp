@@ -3,7 +3,6 @@
 
 #include "formats/LibraryPicture.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -11,14 +10,10 @@ namespace
 {
 
 // The decoder's picture as the program's pixels.
-RgbPixels Taken(DecodedPicture& decoded)
+RgbPixels PixelsOf(const DecodedPicture& decoded)
 {
-    RgbPixels pixels{decoded.width, decoded.height,
-                     std::vector<unsigned char>(decoded.rgb, decoded.rgb + size_t(decoded.width) * decoded.height * 3)};
-    std::free(decoded.rgb);
-    std::free(decoded.alpha);
-    decoded = {};
-    return pixels;
+    return {decoded.width, decoded.height,
+            std::vector<unsigned char>(decoded.rgb, decoded.rgb + size_t(decoded.width) * decoded.height * 3)};
 }
 
 } // namespace
@@ -35,10 +30,10 @@ bool WebpPicture::Open(std::vector<unsigned char> file)
 
 RgbPixels WebpPicture::DecodeScaled(int width, int height) const
 {
-    DecodedPicture decoded = {};
-    if (m_decoders.scaled(m_file.data(), m_file.size(), width, height, &decoded) != PICTURE_DECODED)
+    LibraryPicture decoded;
+    if (m_decoders.scaled(m_file.data(), m_file.size(), width, height, &decoded.Pixels()) != PICTURE_DECODED)
         return {};
-    return Taken(decoded);
+    return PixelsOf(decoded.Pixels());
 }
 
 RgbPixels WebpPicture::DecodeArea(PixelArea area) const
@@ -47,15 +42,13 @@ RgbPixels WebpPicture::DecodeArea(PixelArea area) const
     const PixelArea inside = InsidePicture(area, m_width, m_height);
     if (inside.width == 0 || inside.height == 0)
         return pixels; // wholly beyond the picture: black
-    DecodedPicture decoded = {};
-    if (m_decoders.area(m_file.data(), m_file.size(), inside.x, inside.y, inside.width, inside.height, &decoded) !=
-        PICTURE_DECODED)
+    LibraryPicture decoded;
+    if (m_decoders.area(m_file.data(), m_file.size(), inside.x, inside.y, inside.width, inside.height,
+                        &decoded.Pixels()) != PICTURE_DECODED)
         return {};
     const size_t rowBytes = size_t(inside.width) * 3;
     for (int y = 0; y < inside.height; ++y)
         std::memcpy(pixels.data.data() + (size_t(inside.y + y - area.y) * area.width + size_t(inside.x - area.x)) * 3,
-                    decoded.rgb + size_t(y) * rowBytes, rowBytes);
-    std::free(decoded.rgb);
-    std::free(decoded.alpha);
+                    decoded.Pixels().rgb + size_t(y) * rowBytes, rowBytes);
     return pixels;
 }
