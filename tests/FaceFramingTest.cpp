@@ -64,18 +64,21 @@ TEST(FaceFraming, TheBoxIsCentredOnTheFace)
     EXPECT_EQ(framed.boxY, 50 - 28);
 }
 
-TEST(FaceFraming, TheSearchedCopyIsAtMost1024By768)
+TEST(FaceFraming, TheSearchedCopyIsAtMost1024By768AndNoLargerThanTheView)
 {
     const struct
     {
-        int width, height;
+        int width, height, firstRung;
         ViewScale expected;
     } cases[] = {
-        {1024, 768, {1, 1}}, {1025, 768, {5, 6}}, {4000, 3000, {1, 4}}, {6000, 4000, {1, 6}},
-        {8064, 6048, {1, 8}}, {640, 480, {1, 1}},
+        {1024, 768, 0, {1, 1}},   {1025, 768, 0, {5, 6}}, {4000, 3000, 0, {1, 4}},
+        {6000, 4000, 8, {1, 6}},  {8064, 6048, 0, {1, 8}}, {640, 480, 0, {1, 1}},
+        // never above the scale the window opens at
+        {640, 480, 2, {3, 4}},    {4000, 3000, 12, {3, 16}},
+        {4000, 3000, VIEW_LADDER_RUNGS - 1, {1, 64}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SearchScale(c.width, c.height), c.expected) << c.width << " x " << c.height;
+        EXPECT_EQ(SearchScale(c.width, c.height, c.firstRung), c.expected) << c.width << " x " << c.height;
 }
 
 } // namespace

@@ -76,6 +76,26 @@ std::string Hex(const std::vector<unsigned char>& bytes)
     return hex;
 }
 
+// The JPEG with its first Huffman table giving three codes of one bit: its
+// headers read as sound, and libjpeg refuses to decode its pixels.
+Bytes WithOversubscribedHuffmanTable(Bytes jpeg)
+{
+    size_t at = 2;
+    while (at + 21 < jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xC4)
+        at += 2 + (size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+    EXPECT_TRUE(at + 21 < jpeg.size() && jpeg[at + 1] == 0xC4) << "no Huffman table";
+    if (at + 21 >= jpeg.size())
+        return jpeg;
+    unsigned char* counts = &jpeg[at + 5];
+    int codes = 0;
+    for (int length = 0; length < 16; ++length)
+        codes += counts[length];
+    std::fill(counts, counts + 16, 0);
+    counts[0] = 3;
+    counts[15] = static_cast<unsigned char>(codes - 3);
+    return jpeg;
+}
+
 // The sanitizers' options as a program run as another user can use them:
 // a file they name (the leak suppressions, in the clone, which may lie in a
 // folder only its owner can enter) is copied into FOLDER, which every user
@@ -1008,14 +1028,17 @@ TEST_F(InteractiveRunTest, AnInstalledProgramNeverWritesBesideItself)
     RunProgram("/bin/chmod", {"-R", "u+w", installed}, quiet);
 }
 
-// A picture no reader takes, and a sound one too large to ever hold in
-// memory (400 megapixels, 1.2 GB as the window needs it, in a file of
-// 50 KB), refused before anything that size is taken.
+// A picture no reader takes, a sound one too large to ever hold in memory
+// (400 megapixels, 1.2 GB as the window needs it, in a file of 50 KB),
+// refused before anything that size is taken, and a photo larger than the
+// screen whose headers are sound and whose pixels can't be decoded, which
+// fails while the face search works on it too.
 TEST_F(InteractiveRunTest, UnloadablePictureEndsWithAnErrorBox)
 {
     const std::pair<const char*, Bytes> pictures[] = {
         {"broken.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
         {"huge.png", FlatPng(20000, 20000)},
+        {"bad-tables.jpg", WithOversubscribedHuffmanTable(MakeJpeg({3200, 2400}))},
     };
     for (const auto& [name, bytes] : pictures)
     {

@@ -94,21 +94,28 @@ void CaptureFrame::OpenAtItsFace(FaceFinder& faces)
 {
     const OfferedRungs& rungs = m_picture.Rungs();
     const int rung = rungs.first;
-    const wxImage view = ViewAt(rung);
-    if (view.GetWidth() <= BOX_WIDTH && view.GetHeight() <= BOX_HEIGHT)
+    const wxSize upright = m_picture.UprightSize();
+    const ViewScale shown = VIEW_LADDER[rung];
+    if (ScaledLength(upright.x, shown) <= BOX_WIDTH && ScaledLength(upright.y, shown) <= BOX_HEIGHT)
     {
-        ShowView(rung, view);
+        ShowView(rung, ViewAt(rung));
         MoveBox(0, 0);
         return;
     }
-    // The first view is searched, made no larger than the detector needs:
-    // it is upright, and it comes from the decoding the window does anyway.
-    // The search runs while the view becomes the window's bitmap.
-    const ViewScale within = SearchScale(view.GetWidth(), view.GetHeight());
-    const RgbPixels copy = AreaAverage(ViewOf(view), within, 0, 0, ScaledLength(view.GetWidth(), within),
-                                       ScaledLength(view.GetHeight(), within));
+    // The detector searches a copy of the picture no larger than it needs,
+    // made on the search's own thread while the first view is decoded and
+    // becomes the window's bitmap. For a JPEG the copy is a decoding of its
+    // own at eighths of the size: a 12-megapixel photo's view at 1/3 is
+    // decoded at 3/8 and averaged, which took as long as decoding the copy
+    // at 2/8 and searching it, and the window opened 40 ms later when the
+    // search waited for the view.
+    const ViewScale searched = SearchScale(upright.x, upright.y, rung);
     std::vector<FoundFace> found;
-    const auto search = [&] { found = faces.Find(copy.View()); };
+    const auto search = [&] {
+        const RgbPixels copy = m_picture.UprightScaled(searched);
+        if (!copy.data.empty())
+            found = faces.Find(copy.View());
+    };
     std::thread searching;
     try
     {
@@ -118,15 +125,16 @@ void CaptureFrame::OpenAtItsFace(FaceFinder& faces)
     {
         search(); // no thread to be had: one after the other
     }
+    const wxImage view = ViewAt(rung);
+    if (!view.IsOk() && searching.joinable())
+        searching.join(); // before the failure is reported and the program ends
     ShowView(rung, view);
     if (searching.joinable())
         searching.join();
     wxPoint box(0, 0);
     if (const FoundFace* face = MostProminentFace(found))
     {
-        const ViewScale shown = VIEW_LADDER[rung];
-        const FramedFace framed =
-            FrameFace(*face, {shown.numerator * within.numerator, shown.denominator * within.denominator}, rungs);
+        const FramedFace framed = FrameFace(*face, searched, rungs);
         if (framed.rung != rung)
             ShowView(framed.rung, ViewAt(framed.rung));
         box = wxPoint(framed.boxX, framed.boxY);
@@ -145,18 +153,13 @@ wxImage CaptureFrame::ViewAt(int rung) const
         return m_picture.Whole();
     if (whole)
         return ImageOf(Upright(ViewOf(m_picture.Whole()), orientation));
-    const RgbPixels scaled = m_picture.Scaled(scale);
-    if (scaled.data.empty())
-        m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
-    // Two returns, not one with ?:, which would copy the upright pixels
-    // once more before the image copies them.
-    if (orientation == UPRIGHT)
-        return ImageOf(scaled);
-    return ImageOf(Upright(scaled.View(), orientation));
+    return ImageOf(m_picture.UprightScaled(scale));
 }
 
 void CaptureFrame::ShowView(int rung, const wxImage& view)
 {
+    if (!view.IsOk())
+        m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
     m_rung = rung;
     m_view = view;
     m_bitmap = wxBitmap(m_view);

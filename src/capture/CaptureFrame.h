@@ -52,9 +52,11 @@ private:
     // scale at which it fits and the top-left corner, or where its most
     // prominent face is framed.
     void OpenAtItsFace(FaceFinder& faces);
-    // The picture upright at the ladder's rung.
+    // The picture upright at the ladder's rung; not ok if it can't be
+    // decoded.
     wxImage ViewAt(int rung) const;
-    // Shows view, the picture at the ladder's rung.
+    // Shows view, the picture at the ladder's rung; reports a view that is
+    // not ok.
     void ShowView(int rung, const wxImage& view);
     // Shows the picture at the ladder's rung, keeping the picture point
     // under the box's centre there as far as the box may stay.

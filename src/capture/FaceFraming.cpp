@@ -20,11 +20,12 @@ double ScaleOf(ViewScale scale)
 
 } // namespace
 
-ViewScale SearchScale(int width, int height)
+ViewScale SearchScale(int width, int height, int firstRung)
 {
-    for (const ViewScale scale : VIEW_LADDER)
-        if ((long long)ScaledLength(width, scale) * ScaledLength(height, scale) <= MOST_SEARCHED_PIXELS)
-            return scale;
+    for (int rung = std::max(0, firstRung); rung < VIEW_LADDER_RUNGS; ++rung)
+        if ((long long)ScaledLength(width, VIEW_LADDER[rung]) * ScaledLength(height, VIEW_LADDER[rung]) <=
+            MOST_SEARCHED_PIXELS)
+            return VIEW_LADDER[rung];
     return VIEW_LADDER[VIEW_LADDER_RUNGS - 1];
 }
 

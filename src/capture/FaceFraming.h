@@ -13,15 +13,16 @@
 // The face's width on the screen the window aims for, of the box's 48.
 const int FRAMED_FACE_WIDTH = 36;
 
-// The detector is given a copy of the window's first view at most this
-// large: a search of it takes about 50 ms on four cores, and finds faces
-// of 80 pixels and more in it, so that in a 12-megapixel photo shown at
-// 3/8 a face a tenth of its width is found.
+// The detector is given a copy of the picture at most this large: a search
+// of it takes about 50 ms on four cores, and finds faces of 80 pixels and
+// more in it, so that in a 12-megapixel photo a face a tenth of its width
+// is found.
 const long long MOST_SEARCHED_PIXELS = 1024 * 768;
 
-// The ladder's largest scale at which a picture of width x height pixels
-// has at most MOST_SEARCHED_PIXELS.
-ViewScale SearchScale(int width, int height);
+// The ladder's largest scale, from the rung the window opens at down, at
+// which a picture of width x height pixels (upright) has at most
+// MOST_SEARCHED_PIXELS.
+ViewScale SearchScale(int width, int height, int firstRung);
 
 // The largest of the faces; of faces of like size (within one step of the
 // ladder), the one the detector is surest of. Null when there is none.

@@ -132,6 +132,12 @@ wxSize ShownPicture::StoredSize() const
     return m_whole.GetSize();
 }
 
+wxSize ShownPicture::UprightSize() const
+{
+    const wxSize stored = StoredSize();
+    return SwapsSides(m_orientation) ? wxSize(stored.y, stored.x) : stored;
+}
+
 RgbPixels ShownPicture::Scaled(ViewScale scale) const
 {
     const int width = ScaledLength(StoredSize().x, scale);
@@ -163,6 +169,16 @@ RgbPixels ShownPicture::Scaled(ViewScale scale) const
         return decoded; // already the size shown
     const int common = std::gcd(numerator, denominator);
     return AreaAverage(decoded.View(), {numerator / common, denominator / common}, 0, 0, width, height);
+}
+
+RgbPixels ShownPicture::UprightScaled(ViewScale scale) const
+{
+    // Two returns, not one with ?:, which would copy the upright pixels
+    // once more.
+    RgbPixels scaled = Scaled(scale);
+    if (m_orientation == UPRIGHT || scaled.data.empty())
+        return scaled;
+    return Upright(scaled.View(), m_orientation);
 }
 
 RgbPixels ShownPicture::DecodeArea(PixelArea area) const

@@ -31,6 +31,8 @@ public:
     int Orientation() const { return m_orientation; }
     // The scales offered for it.
     const OfferedRungs& Rungs() const { return m_rungs; }
+    // Its size at full size, upright.
+    wxSize UprightSize() const;
     // The picture held whole by the toolkit, or an image that is not ok
     // (then Scaled gives it at any scale).
     const wxImage& Whole() const { return m_whole; }
@@ -38,6 +40,9 @@ public:
     // The stored picture's shown pixels at scale, as stored (not turned).
     // Empty if decoding fails.
     RgbPixels Scaled(ViewScale scale) const;
+    // The same, turned upright. Nothing here changes after Load: this may
+    // run on one thread while the window decodes on another.
+    RgbPixels UprightScaled(ViewScale scale) const;
     // The shown pixels of an area of the stored picture at scale, averaged
     // from the full-size picture. Empty if decoding fails.
     RgbPixels AveragedArea(ViewScale scale, PixelArea area) const;
