@@ -55,71 +55,26 @@ def run(*command):
 
 # --- ISO boxes, for the tiled HEIC ------------------------------------------
 
-def box(kind, payload):
-    return struct.pack(">I", 8 + len(payload)) + kind + payload
-
-
-def full_box(kind, version, flags, payload):
-    return box(kind, struct.pack(">I", version << 24 | flags) + payload)
-
-
-def children(data, start=0, end=None):
-    """(kind, payload start, payload end) of each box in data[start:end]."""
-    end = len(data) if end is None else end
-    while start + 8 <= end:
-        size, kind = struct.unpack(">I4s", data[start:start + 8])
-        yield kind, start + 8, start + size
-        start += size
-
-
-def child(data, kind, start=0, end=None):
-    return next((s, e) for k, s, e in children(data, start, end) if k == kind)
+sys.path.insert(0, os.path.join(HERE, "lib"))
+from heif_boxes import (box, child, children, coded_item, full_box, grid, heif_file, infe, ipma, ispe,  # noqa: E402
+                        reference)
+from heif_boxes import overlay as overlay_data  # noqa: E402
 
 
 def single_tile(path):
     """The hvcC property and the coded data of a one-picture HEIC by heif-enc."""
     data = open(path, "rb").read()
     meta_start, meta_end = child(data, b"meta")
-    meta_start += 4  # version and flags
-    pitm = child(data, b"pitm", meta_start, meta_end)
-    item = struct.unpack(">H", data[pitm[0] + 4:pitm[0] + 6])[0]
-    iprp = child(data, b"iprp", meta_start, meta_end)
-    ipco = child(data, b"ipco", *iprp)
-    hvcc = next(data[s - 8:e] for k, s, e in children(data, *ipco) if k == b"hvcC")
-    iloc = child(data, b"iloc", meta_start, meta_end)
-    version = data[iloc[0]]
-    at = iloc[0] + 4
-    offset_size, length_size = data[at] >> 4, data[at] & 15
-    base_size, index_size = data[at + 1] >> 4, (data[at + 1] & 15 if version else 0)
-
-    def number(size):
-        nonlocal at
-        value = int.from_bytes(data[at:at + size], "big")
-        at += size
-        return value
-
-    at += 2
-    count = number(2 if version < 2 else 4)
-    for _ in range(count):
-        item_id = number(2 if version < 2 else 4)
-        if version:
-            number(2)  # construction method: the file's offsets, as heif-enc writes
-        number(2)  # data reference
-        base = number(base_size)
-        coded = b""
-        for _ in range(number(2)):
-            number(index_size)
-            offset, length = base + number(offset_size), number(length_size)
-            coded += data[offset:offset + length]
-        if item_id == item:
-            return hvcc, coded
-    raise ValueError("no data for the primary item")
+    pitm = child(data, b"pitm", meta_start + 4, meta_end)
+    properties, coded = coded_item(path, struct.unpack(">H", data[pitm[0] + 4:pitm[0] + 6])[0])
+    return next(p for p in properties if p[4:8] == b"hvcC"), coded
 
 
 def tiled_heic(path, tiles, tile_width, tile_height, columns, rows, width, height, turn, overlay=None,
                padded_to=None):
     """A grid picture of the given tiles (hvcC, data), turned by turn * 90
-    degrees anticlockwise, as phones write them.
+    degrees anticlockwise, as phones write them: the grid's description in
+    the meta box's idat, the tiles in mdat.
 
     overlay = (cell, canvas width, canvas height) puts an overlay ('iovl')
     in that cell of the grid instead of its tile: an overlay of that canvas,
@@ -127,60 +82,25 @@ def tiled_heic(path, tiles, tile_width, tile_height, columns, rows, width, heigh
     'ispe'. padded_to makes the file that long with a 'free' box."""
     grid_id, tile_ids = 1, list(range(2, 2 + len(tiles)))
     cells = list(tile_ids)
-    grid = struct.pack(">BBBBHH", 0, 0, rows - 1, columns - 1, width, height)
-    infe = [full_box(b"infe", 2, 0, struct.pack(">HH4s", grid_id, 0, b"grid") + b"\0")]
-    infe += [full_box(b"infe", 2, 1, struct.pack(">HH4s", i, 0, b"hvc1") + b"\0") for i in tile_ids]  # hidden
-    properties = [hvcc for hvcc, _ in tiles] + [
-        full_box(b"ispe", 0, 0, struct.pack(">II", tile_width, tile_height)),
-        full_box(b"ispe", 0, 0, struct.pack(">II", width, height)),
-        box(b"irot", bytes([turn]))]
+    entries = [infe(grid_id, b"grid")] + [infe(i, b"hvc1", hidden=True) for i in tile_ids]
+    properties = [hvcc for hvcc, _ in tiles] + [ispe(tile_width, tile_height), ispe(width, height),
+                                                box(b"irot", bytes([turn]))]
     tile_ispe, grid_ispe, irot = len(tiles) + 1, len(tiles) + 2, len(tiles) + 3
-    ipma = [struct.pack(">HB", grid_id, 2) + bytes([grid_ispe, 0x80 | irot])]
-    ipma += [struct.pack(">HB", i, 2) + bytes([0x80 | n + 1, tile_ispe]) for n, i in enumerate(tile_ids)]
-    coded_tiles = [coded for _, coded in tiles]
-    # Item data kept in the meta box's idat: (item, bytes).
-    stored = [(grid_id, grid)]
+    associations = [(grid_id, [grid_ispe, 0x80 | irot])]
+    associations += [(i, [0x80 | n + 1, tile_ispe]) for n, i in enumerate(tile_ids)]
+    stored = [(grid_id, grid(rows, columns, width, height))]
     references = []
     if overlay:
         cell, canvas_width, canvas_height = overlay
         overlay_id = 2 + len(tiles)
-        # Version 0, flags 1 (32-bit sizes), a fill colour of four u16s, the
-        # canvas, then one offset (i32 x, i32 y) per input.
-        stored.append((overlay_id, struct.pack(">BB4HIIii", 0, 1, 0, 0, 0, 0xFFFF, canvas_width, canvas_height, 0, 0)))
-        infe.append(full_box(b"infe", 2, 1, struct.pack(">HH4s", overlay_id, 0, b"iovl") + b"\0"))
-        ipma.append(struct.pack(">HB", overlay_id, 1) + bytes([tile_ispe]))
-        references.append(box(b"dimg", struct.pack(">HHH", overlay_id, 1, cells[cell])))
+        stored.append((overlay_id, overlay_data(canvas_width, canvas_height, [(0, 0)])))
+        entries.append(infe(overlay_id, b"iovl", hidden=True))
+        associations.append((overlay_id, [tile_ispe]))
+        references.append(reference(b"dimg", overlay_id, [cells[cell]]))
         cells[cell] = overlay_id
-    references.insert(0, box(b"dimg", struct.pack(">HH", grid_id, len(cells)) +
-                             b"".join(struct.pack(">H", i) for i in cells)))
-
-    # As phones do: the grid's description in the meta box's idat
-    # (construction method 1), the tiles in mdat (method 0, file offsets).
-    def meta(offsets):
-        iloc = struct.pack(">BBH", 0x44, 0, len(stored) + len(tiles))
-        at = 0
-        for item, data in stored:
-            iloc += struct.pack(">HHHHII", item, 1, 0, 1, at, len(data))
-            at += len(data)
-        iloc += b"".join(struct.pack(">HHHHII", item, 0, 0, 1, offset, len(coded))
-                         for item, offset, coded in zip(tile_ids, offsets, coded_tiles))
-        return full_box(b"meta", 0, 0, b"".join([
-            full_box(b"hdlr", 0, 0, struct.pack(">I4s12x", 0, b"pict") + b"\0"),
-            full_box(b"pitm", 0, 0, struct.pack(">H", grid_id)),
-            full_box(b"iinf", 0, 0, struct.pack(">H", len(infe)) + b"".join(infe)),
-            full_box(b"iloc", 1, 0, iloc),
-            box(b"idat", b"".join(data for _, data in stored)),
-            full_box(b"iref", 0, 0, b"".join(references)),
-            box(b"iprp", box(b"ipco", b"".join(properties)) +
-                full_box(b"ipma", 0, 0, struct.pack(">I", len(ipma)) + b"".join(ipma)))]))
-
-    ftyp = box(b"ftyp", b"heic" + struct.pack(">I", 0) + b"mif1heic")
-    start = len(ftyp) + len(meta([0] * len(tiles))) + 8  # the sizes do not depend on the offsets
-    offsets = []
-    for coded in coded_tiles:
-        offsets.append(start)
-        start += len(coded)
-    data = ftyp + meta(offsets) + box(b"mdat", b"".join(coded_tiles))
+    references.insert(0, reference(b"dimg", grid_id, cells))
+    data = heif_file(grid_id, entries, references, properties, [ipma(associations)], stored,
+                     list(zip(tile_ids, [coded for _, coded in tiles])), major=b"heic")
     if padded_to:
         data += box(b"free", bytes(padded_to - len(data) - 8))
     with open(path, "wb") as f:
@@ -255,6 +175,135 @@ def refused():
     # its input's, so it shows what grid_turned.heic shows.
     tiled_heic(os.path.join(OUT, "grid_overlay_tile.heic"), tiles, 64, 64, 3, 3, 180, 130, 1,
                overlay=(4, 64, 64))
+    structures(tiles)
+
+
+def flat_png(path, width, height, colour=(128, 128, 128)):
+    """A PNG of one colour, made quickly at any size."""
+    row = b"\0" + bytes(colour) * width
+    rows = zlib.compressobj(9)
+    packed = b"".join(rows.compress(row) for _ in range(height)) + rows.flush()
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", packed) + chunk(b"IEND", b""))
+
+
+def structures(tiles):
+    """HEIF files whose boxes must be read as libheif reads them: which
+    entry wins when an ID repeats, which boxes count. The sound ones show
+    what grid_turned.heic shows, and are read as heif-convert reads them;
+    the refused ones would take hundreds of megabytes, or make libheif's
+    overlay code read outside its buffers."""
+    pictures, refused_folder = OUT, os.path.join(OUT, "..", "refused")
+
+    def write(folder, name, data, padded_to=None):
+        if padded_to:
+            data += box(b"free", bytes(padded_to - len(data) - 8))
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+    # The 3 x 3 grid of 64 x 64 tiles of grid_turned.heic, in parts.
+    grid_id, tile_ids = 1, list(range(2, 11))
+    entries = [infe(grid_id, b"grid")] + [infe(i, b"hvc1", hidden=True) for i in tile_ids]
+    properties = [hvcc for hvcc, _ in tiles] + [ispe(64, 64), ispe(180, 130), box(b"irot", bytes([1]))]
+    grid_entry = (grid_id, [11, 0x80 | 12])
+    tile_entries = [(i, [0x80 | n + 1, 10]) for n, i in enumerate(tile_ids)]
+    tiling = reference(b"dimg", grid_id, tile_ids)
+    stored = [(grid_id, grid(3, 3, 180, 130))]
+    coded = list(zip(tile_ids, [data for _, data in tiles]))
+
+    def tiled(entries=entries, references=(tiling,), ipmas=None):
+        return heif_file(grid_id, entries, list(references), properties,
+                         ipmas or [ipma([grid_entry] + tile_entries)], stored, coded)
+
+    # Read as libheif reads them, these show the grid.
+    write(pictures, "grid_two_ipma.heic", tiled(ipmas=[ipma([grid_entry]), ipma(tile_entries)]))
+    write(pictures, "grid_uuid_reference.heic",
+          tiled(references=[reference(b"uuid", grid_id, [2], user_type=bytes(range(16))), tiling]))
+    # libheif takes an item's first 'dimg': the second names the tiles
+    # backwards.
+    write(pictures, "grid_second_dimg.heic",
+          tiled(references=[tiling, reference(b"dimg", grid_id, tile_ids[::-1])]))
+    # libheif keeps the first entry of an ID: item 2 stays a tile.
+    write(pictures, "grid_repeated_item_entry.heic", tiled(entries=entries + [infe(2, b"grid")]))
+
+    with tempfile.TemporaryDirectory() as work:
+        def coded_picture(name, width, height, avif=False):
+            source = os.path.join(work, name + ".png")
+            out = os.path.join(work, name + (".avif" if avif else ".heic"))
+            flat_png(source, width, height)
+            if avif:
+                run("avifenc", "-s", "10", source, out)
+            else:
+                run("heif-enc", "-q", "50", source, "-o", out)
+            return coded_item(out, 1)
+
+        small_properties, small = coded_picture("small", 64, 64)
+        large_properties, _ = coded_picture("large", 8192, 8192)
+        av1_properties, av1 = coded_picture("large", 8192, 8192, avif=True)
+
+    def configuration(found):
+        return [p for p in found if p[4:8] in (b"hvcC", b"av1C")][0]
+
+    # A picture whose parameter sets state 8192 x 8192 while its 'ispe'
+    # says 64 x 64: libde265 and dav1d allocate what the stream says
+    # (390 MB and more), whatever the file claims. The HEVC slice is the
+    # small picture's, as a few hundred bytes of a file hold it.
+    large_config = configuration(large_properties)
+    for name, config, data, brands in (("heic", large_config, small, b"mif1heic"),
+                                       ("avif", configuration(av1_properties), av1, b"avifmif1")):
+        kind = b"hvc1" if name == "heic" else b"av01"
+        write(refused_folder, "%s_coded_at_8192_claims_64_by_64.%s" % (name, name),
+              heif_file(1, [infe(1, kind)], [], [config, ispe(64, 64)], [ipma([(1, [0x81, 2])])], [], [(1, data)],
+                        brands=brands))
+    # A grid of one tile, and an overlay of one input, coded at 8192 x 8192,
+    # in files large enough to claim all the pixels their boxes state.
+    write(refused_folder, "heic_grid_tile_coded_at_8192_claims_513_by_1000.heic",
+          heif_file(1, [infe(1, b"grid"), infe(2, b"hvc1", hidden=True)], [reference(b"dimg", 1, [2])],
+                    [large_config, ispe(513, 1000)], [ipma([(1, [2]), (2, [0x81, 2])])],
+                    [(1, grid(1, 1, 513, 1000))], [(2, small)]), padded_to=16384)
+    write(refused_folder, "heic_overlay_input_coded_at_8192_claims_513_by_1000.heic",
+          heif_file(1, [infe(1, b"iovl"), infe(2, b"hvc1", hidden=True)], [reference(b"dimg", 1, [2])],
+                    [large_config, ispe(513, 1000)], [ipma([(1, [2]), (2, [0x81, 2])])],
+                    [(1, overlay_data(513, 1000, [(0, 0)]))], [(2, small)]), padded_to=17408)
+
+    # Item 1 is first a grid (or overlay) of one tile stating 12000 x 12000,
+    # then a 64 x 64 picture, the 'ispe' of both: libheif decodes the first,
+    # which took 1.65 GB when the last was counted.
+    small_config = configuration(small_properties)
+    for name, kind, description in (("grid", b"grid", grid(1, 1, 12000, 12000)),
+                                    ("overlay", b"iovl", overlay_data(12000, 12000, [(0, 0)]))):
+        write(refused_folder, "heic_item_1_%s_then_picture_claims_144_megapixels.heic" % name,
+              heif_file(1, [infe(1, kind), infe(2, b"hvc1", hidden=True), infe(1, b"hvc1")],
+                        [reference(b"dimg", 1, [2])], [small_config, ispe(64, 64)],
+                        [ipma([(1, [0x81, 2]), (2, [0x81, 2])])], [(1, description)], [(2, small)]))
+
+    # Overlays libheif 1.15 composes outside its buffers: an input placed
+    # partly above or left of the canvas, and an input with an alpha
+    # picture.
+    def one_input_overlay(offset, alpha=False):
+        entries = [infe(1, b"iovl"), infe(2, b"hvc1", hidden=True)]
+        references = [reference(b"dimg", 1, [2])]
+        props = [small_config, ispe(64, 64)]
+        associations = [(1, [2]), (2, [0x81, 2])]
+        data = [(2, small)]
+        if alpha:
+            entries.append(infe(3, b"hvc1", hidden=True))
+            references.append(reference(b"auxl", 3, [2]))
+            props.append(full_box(b"auxC", 0, 0, b"urn:mpeg:hevc:2015:auxid:1\0"))
+            associations.append((3, [0x81, 2, 3]))
+            data.append((3, small))
+        return heif_file(1, entries, references, props, [ipma(associations)], [(1, overlay_data(64, 64, [offset]))], data)
+
+    write(refused_folder, "heic_overlay_input_one_row_above_its_canvas.heic", one_input_overlay((0, -1)))
+    write(refused_folder, "heic_overlay_input_up_and_left_of_its_canvas.heic", one_input_overlay((-8, -8)))
+    write(refused_folder, "heic_overlay_input_with_alpha.heic", one_input_overlay((0, 0), alpha=True))
+    # The same overlay with its input inside: it loads.
+    write(pictures, "overlay_of_one_picture.heic", one_input_overlay((0, 0)))
 
 
 def main():

@@ -151,6 +151,17 @@ Bytes AlphaGridOf(uint16_t width, uint16_t height)
                   {uint8_t(width >> 8), uint8_t(width), uint8_t(height >> 8), uint8_t(height)});
 }
 
+// The file with a copy of its 'meta' box after it.
+Bytes WithSecondMeta(Bytes file)
+{
+    const std::string type = "meta";
+    const auto at = std::search(file.begin(), file.end(), type.begin(), type.end()) - 4;
+    const size_t size = size_t(at[0]) << 24 | size_t(at[1]) << 16 | size_t(at[2]) << 8 | at[3];
+    const Bytes meta(at, at + size);
+    file.insert(file.end(), meta.begin(), meta.end());
+    return file;
+}
+
 Bytes RefusedFile(const std::string& name)
 {
     return ReadBytes(std::string(LUMBRAKE_REFUSED_FILES) + "/" + name);
@@ -213,6 +224,56 @@ TEST(HeifCanvas, EveryCanvasDecodedForThePrimaryPictureCounts)
         {"primary_item_unknown", Edited("grid_turned.heic", "pitm", 8, {0, 99}), false, 0, 0},
         {"box_size_past_the_end", Edited("grid_turned.heic", "iloc", -4, {0x7F, 0, 0, 0}), false, 0, 0},
         {"empty", Bytes(), false, 0, 0},
+
+        // Boxes read as libheif reads them: every 'ipma' box, an item's
+        // first entry and its first 'dimg', a 'uuid' reference's user type
+        // skipped. The picture is grid_turned.heic's.
+        {"tiles_associated_in_a_second_ipma", ReadBytes(PictureFixture("grid_two_ipma.heic")), true,
+         180 * 130 + 9 * tile, 9},
+        {"uuid_reference_before_the_tiles", ReadBytes(PictureFixture("grid_uuid_reference.heic")), true,
+         180 * 130 + 9 * tile, 9},
+        {"second_dimg_not_followed", ReadBytes(PictureFixture("grid_second_dimg.heic")), true,
+         180 * 130 + 9 * tile, 9},
+        {"repeated_item_entry_not_kept", ReadBytes(PictureFixture("grid_repeated_item_entry.heic")), true,
+         180 * 130 + 9 * tile, 9},
+        {"overlay_of_one_picture", ReadBytes(PictureFixture("overlay_of_one_picture.heic")), true, 2 * tile, 1},
+        // A depth picture is not decoded with its picture, an alpha is
+        // ("auxid:1" becomes "auxid:2").
+        {"depth_picture_not_counted", Edited("alpha.heic", "auxid:1", 6, {'2'}), true, odd, 1},
+        // The first entry of item 1 is a grid stating 12000 x 12000 of one
+        // 64 x 64 tile; the second, which was kept, a 64 x 64 picture.
+        {"first_item_entry_kept", RefusedFile("heic_item_1_grid_then_picture_claims_144_megapixels.heic"), false,
+         0, 0},
+        {"first_item_entry_kept_overlay",
+         RefusedFile("heic_item_1_overlay_then_picture_claims_144_megapixels.heic"), false, 0, 0},
+
+        // A coded picture whose parameter sets state 8192 x 8192, beyond
+        // its 'ispe': alone, as a grid's tile, as an overlay's input, and
+        // in AV1's sequence header.
+        {"stream_larger_than_its_ispe", RefusedFile("heic_coded_at_8192_claims_64_by_64.heic"), false, 0, 0},
+        {"tile_stream_larger_than_its_ispe", RefusedFile("heic_grid_tile_coded_at_8192_claims_513_by_1000.heic"),
+         false, 0, 0},
+        {"input_stream_larger_than_its_ispe",
+         RefusedFile("heic_overlay_input_coded_at_8192_claims_513_by_1000.heic"), false, 0, 0},
+        {"av1_stream_larger_than_its_ispe", RefusedFile("avif_coded_at_8192_claims_64_by_64.avif"), false, 0, 0},
+
+        // Overlays libheif composes outside its buffers.
+        {"overlay_input_above_its_canvas", RefusedFile("heic_overlay_input_one_row_above_its_canvas.heic"), false, 0,
+         0},
+        {"overlay_input_left_of_its_canvas", RefusedFile("heic_overlay_input_up_and_left_of_its_canvas.heic"), false,
+         0, 0},
+        {"overlay_input_with_alpha", RefusedFile("heic_overlay_input_with_alpha.heic"), false, 0, 0},
+
+        // Boxes that libheif 1.15 and 1.19 read differently: a second
+        // 'meta' box (1.15 takes the last), an 'iinf' holding more entries
+        // than its count (1.19 reads the count), an 'iloc' of version 1
+        // with an index size (1.19 reads the indices), an 'infe' of version
+        // 4 and a grid of version 1 (1.19 refuses them).
+        {"second_meta", WithSecondMeta(grid), false, 0, 0},
+        {"more_item_entries_than_counted", Edited("grid_turned.heic", "iinf", 8, {0, 9}), false, 0, 0},
+        {"location_indices_in_version_1", Edited("grid_turned.heic", "iloc", 9, {0x04}), false, 0, 0},
+        {"item_entry_of_version_4", Edited("grid_turned.heic", "infe", 4, {4}), false, 0, 0},
+        {"grid_of_version_1", Edited("grid_turned.heic", "idat", 4, {1}), false, 0, 0},
     };
     for (const CanvasCase& c : cases)
     {

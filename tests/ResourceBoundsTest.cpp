@@ -177,12 +177,13 @@ TEST(ResourceBounds, FilesClaimingGigabytesCostLittle)
             continue;
         ++claims;
         const std::string path = folder + "/" + name;
-        if (name.rfind("png_", 0) == 0 || name.rfind("webp_", 0) == 0 || name.rfind("heic_", 0) == 0)
+        if (name.rfind("png_", 0) == 0 || name.rfind("webp_", 0) == 0 || name.rfind("heic_", 0) == 0 ||
+            name.rfind("avif_", 0) == 0)
             ExpectBoundedAgainst(MeasureInChild([&] { corner(path, CornerResult::FAILED); }), cornerBaseline,
                                  ("corner of " + name).c_str());
         ExpectBoundedAgainst(MeasureInChild([&] { whole(path, false); }), wholeBaseline, name.c_str());
     }
-    EXPECT_GE(claims, 13);
+    EXPECT_GE(claims, 19);
 }
 
 } // namespace

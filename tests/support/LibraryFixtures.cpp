@@ -21,6 +21,14 @@ const LibraryFixture LIBRARY_FIXTURES[] = {
     {"alpha.heic", 131, 97, true, 0},
     {"ten_bit.heic", 131, 97, false, 1},
     {"grid_turned.heic", 130, 180, false, 0},
+    // The same grid in boxes that libheif reads its own way: the tiles'
+    // properties in a second 'ipma', a 'uuid' reference before the tiles',
+    // a second 'dimg' after them, an item entry repeated.
+    {"grid_two_ipma.heic", 130, 180, false, 0},
+    {"grid_uuid_reference.heic", 130, 180, false, 0},
+    {"grid_second_dimg.heic", 130, 180, false, 0},
+    {"grid_repeated_item_entry.heic", 130, 180, false, 0},
+    {"overlay_of_one_picture.heic", 64, 64, false, 0},
     {"odd.avif", 131, 97, false, 0},
     {"alpha.avif", 131, 97, true, 0},
     {"ten_bit.avif", 131, 97, false, 1},
