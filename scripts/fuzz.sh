@@ -17,7 +17,7 @@ export LUMBRAKE_DLIB_PREFIX
 cmake --preset fuzzing >/dev/null
 # corpus folder:target, one per reader
 readers=(sprite:sprite_reader_fuzzer registry:wine_registry_reader_fuzzer corner:corner_decoder_fuzzer
-         batch:batch_picture_fuzzer exif:exif_orientation_fuzzer)
+         batch:batch_picture_fuzzer exif:exif_orientation_fuzzer heif:heif_structure_fuzzer)
 if [ $# -gt 0 ]; then
   chosen=()
   for name in "$@"; do
@@ -56,12 +56,23 @@ run_reader() {
   # A claim of many pixels needs file size behind it: the whole-picture
   # reader may grow inputs well past its largest seed (16 KB), which
   # libFuzzer would otherwise keep as the most.
-  local length=()
+  local length=() limits=(-rss_limit_mb=1024 -malloc_limit_mb=512) seeds="tests/fuzz/corpus/$corpus"
   [ "$corpus" = batch ] && length=(-max_len=65536)
+  if [ "$corpus" = heif ]; then
+    # Edited as boxes from every HEIF picture the suites read, sound or
+    # refused. A few kilobytes of boxes must not take 300 MB of pixels.
+    length=(-max_len=65536)
+    limits=(-rss_limit_mb=1024 -malloc_limit_mb=300)
+    seeds=build-fuzz/seeds/heif
+    rm -rf "$seeds"
+    mkdir -p "$seeds"
+    cp tests/fixtures/pictures/*.heic tests/fixtures/pictures/*.avif tests/fixtures/refused/heic_* \
+      tests/fixtures/refused/avif_* "$seeds/"
+  fi
   "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=5 \
-    -rss_limit_mb=1024 -malloc_limit_mb=512 "${length[@]}" \
+    "${limits[@]}" "${length[@]}" \
     -dict="tests/fuzz/$corpus.dict" -artifact_prefix="build-fuzz/artifacts/$corpus-" \
-    -print_final_stats=1 "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus" \
+    -print_final_stats=1 "build-fuzz/corpus/$corpus" "$seeds" \
     >"build-fuzz/$corpus.log" 2>&1
 }
 runs=()

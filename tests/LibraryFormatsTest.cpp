@@ -257,6 +257,14 @@ TEST(HeifCanvas, EveryCanvasDecodedForThePrimaryPictureCounts)
          RefusedFile("heic_overlay_input_coded_at_8192_claims_513_by_1000.heic"), false, 0, 0},
         {"av1_stream_larger_than_its_ispe", RefusedFile("avif_coded_at_8192_claims_64_by_64.avif"), false, 0, 0},
 
+        // Tiles of another size than the first, or of none, which libheif
+        // pastes over each other on threads of their own, giving another
+        // picture at each decode (found by the fuzzer: the tiles' property
+        // numbers moved by one).
+        {"tiles_of_no_size",
+         ReadBytes(std::string(LUMBRAKE_FUZZ_CORPUS) + "/corner/heic_tiles_of_no_size_pasted_over_each_other"), false,
+         0, 0},
+
         // Overlays libheif composes outside its buffers.
         {"overlay_input_above_its_canvas", RefusedFile("heic_overlay_input_one_row_above_its_canvas.heic"), false, 0,
          0},

@@ -66,6 +66,9 @@ std::vector<unsigned char> CutShort(std::vector<unsigned char> file)
     return file;
 }
 
+// The same pictures, sample for sample, on any number of threads; but a
+// stream libde265 finds damage in, which libheif's own decoder decodes from
+// memory it never wrote (to other pixels each time), is refused.
 TEST(ThreadedHevcDecoder, GivesWhatLibheifsOwnDecoderGives)
 {
     ASSERT_TRUE(RegisterThreadedHevcDecoder());
@@ -74,6 +77,7 @@ TEST(ThreadedHevcDecoder, GivesWhatLibheifsOwnDecoderGives)
         const char* name;
         std::vector<unsigned char> file;
         bool decodes;
+        bool damaged = false;
     };
     const Case cases[] = {
         {"one_picture_in_wavefronts", ReadBytes(PictureFixture("wavefronts.heic")), true},
@@ -83,6 +87,11 @@ TEST(ThreadedHevcDecoder, GivesWhatLibheifsOwnDecoderGives)
         {"with_alpha", ReadBytes(PictureFixture("alpha.heic")), true},
         {"ten_bits", ReadBytes(PictureFixture("ten_bit.heic")), true},
         {"cut_short", CutShort(ReadBytes(PictureFixture("wavefronts.heic"))), false},
+        // Found by the fuzzer: libde265 warns of blocks outside the picture
+        // and sub-streams that do not end.
+        {"damaged",
+         ReadBytes(std::string(LUMBRAKE_FUZZ_CORPUS) + "/corner/heic_wavefronts_damaged_decode_from_unwritten_memory"),
+         true, true},
     };
     for (int threads : {1, 4, 32})
     {
@@ -93,6 +102,11 @@ TEST(ThreadedHevcDecoder, GivesWhatLibheifsOwnDecoderGives)
             const Decoded theirs = DecodeWith(c.file, LIBHEIF_DECODER_ID);
             const Decoded ours = DecodeWith(c.file, THREADED_HEVC_DECODER_ID);
             EXPECT_EQ(theirs.ok, c.decodes) << name;
+            if (c.damaged)
+            {
+                EXPECT_FALSE(ours.ok) << name;
+                continue;
+            }
             ASSERT_EQ(ours.ok, theirs.ok) << name;
             EXPECT_EQ(ours.width, theirs.width) << name;
             EXPECT_EQ(ours.height, theirs.height) << name;

@@ -199,14 +199,16 @@ bool ReadLeb128(PieceReader& reader, uint64_t& value)
 
 } // namespace
 
-void CodedSize::Add(uint64_t w, uint64_t h)
+void CodedSize::Add(const StreamSize& size)
 {
-    width = std::max(width, w);
-    height = std::max(height, h);
+    width = std::max(width, size.width);
+    height = std::max(height, size.height);
+    shownWidth = std::max(shownWidth, size.shownWidth);
+    shownHeight = std::max(shownHeight, size.shownHeight);
     found = true;
 }
 
-bool HevcSpsSize(const unsigned char* unit, size_t size, uint64_t& width, uint64_t& height)
+bool HevcSpsSize(const unsigned char* unit, size_t size, StreamSize& stream)
 {
     if (size < 2 || (unit[0] >> 1 & 0x3F) != HEVC_SPS)
         return false;
@@ -219,10 +221,22 @@ bool HevcSpsSize(const unsigned char* unit, size_t size, uint64_t& width, uint64
         return false; // at most 7 sub-layers
     SkipProfileTierLevel(bits, subLayers);
     bits.ExpGolomb(); // SPS id
-    if (bits.ExpGolomb() == 3)
+    const uint64_t chroma = bits.ExpGolomb();
+    if (chroma == 3)
         bits.Skip(1); // separate colour planes
-    width = bits.ExpGolomb();
-    height = bits.ExpGolomb();
+    stream.width = bits.ExpGolomb();
+    stream.height = bits.ExpGolomb();
+    uint64_t cropWidth = 0, cropHeight = 0;
+    if (bits.Bits(1))
+    {
+        // In chroma samples: two luma samples wide in 4:2:0 and 4:2:2, two
+        // high in 4:2:0.
+        const uint64_t across = chroma == 1 || chroma == 2 ? 2 : 1, down = chroma == 1 ? 2 : 1;
+        cropWidth = across * (bits.ExpGolomb() + bits.ExpGolomb());
+        cropHeight = down * (bits.ExpGolomb() + bits.ExpGolomb());
+    }
+    stream.shownWidth = stream.width - std::min(cropWidth, stream.width);
+    stream.shownHeight = stream.height - std::min(cropHeight, stream.height);
     return bits.Ok();
 }
 
@@ -240,9 +254,9 @@ void AddHvccSizes(const unsigned char* payload, size_t size, CodedSize& coded)
             const size_t length = size_t(reader.BigEndian(2));
             if (!reader.Has(length))
                 return;
-            uint64_t width = 0, height = 0;
-            if (HevcSpsSize(reader.Here(), length, width, height))
-                coded.Add(width, height);
+            StreamSize stream;
+            if (HevcSpsSize(reader.Here(), length, stream))
+                coded.Add(stream);
             reader.Skip(length);
         }
     }
@@ -259,7 +273,7 @@ void AddHvccSizes(const unsigned char* payload, size_t size, CodedSize& coded)
 // delays and a flag, and a display delay flag (1, when present) with 4
 // bits. Then frame_width_bits - 1 (4), frame_height_bits - 1 (4), and the
 // largest frame's width - 1 and height - 1 in those numbers of bits.
-bool Av1SequenceHeaderSize(const unsigned char* payload, size_t size, uint64_t& width, uint64_t& height)
+bool Av1SequenceHeaderSize(const unsigned char* payload, size_t size, StreamSize& stream)
 {
     BitReader bits(payload, size);
     bits.Skip(4);
@@ -299,8 +313,8 @@ bool Av1SequenceHeaderSize(const unsigned char* payload, size_t size, uint64_t& 
     }
     const unsigned widthBits = unsigned(bits.Bits(4)) + 1;
     const unsigned heightBits = unsigned(bits.Bits(4)) + 1;
-    width = bits.Bits(widthBits) + 1;
-    height = bits.Bits(heightBits) + 1;
+    stream.width = stream.shownWidth = bits.Bits(widthBits) + 1;
+    stream.height = stream.shownHeight = bits.Bits(heightBits) + 1;
     return bits.Ok();
 }
 
@@ -317,9 +331,9 @@ bool AddHevcStreamSizes(const BytePiece* pieces, size_t count, CodedSize& coded)
         const size_t copied = reader.Copy(head, size_t(std::min<uint64_t>(size, HEADER_BYTES)));
         if (copied < std::min<uint64_t>(size, HEADER_BYTES) || !reader.Skip(size - copied))
             return false;
-        uint64_t width = 0, height = 0;
-        if (HevcSpsSize(head, copied, width, height))
-            coded.Add(width, height);
+        StreamSize stream;
+        if (HevcSpsSize(head, copied, stream))
+            coded.Add(stream);
     }
     return true;
 }
@@ -343,9 +357,9 @@ bool AddAv1StreamSizes(const BytePiece* pieces, size_t count, CodedSize& coded)
             return false;
         if (size == UINT64_MAX)
             reader.Skip(UINT64_MAX); // an OBU without a size runs to the end
-        uint64_t width = 0, height = 0;
-        if ((header >> 3 & 15) == AV1_SEQUENCE_HEADER && Av1SequenceHeaderSize(head, copied, width, height))
-            coded.Add(width, height);
+        StreamSize stream;
+        if ((header >> 3 & 15) == AV1_SEQUENCE_HEADER && Av1SequenceHeaderSize(head, copied, stream))
+            coded.Add(stream);
     }
     return true;
 }

@@ -13,7 +13,8 @@
 //     per sub-layer and 2 bits for each of the 8 - n unused pairs; then per
 //     sub-layer 88 bits if its profile flag is set, 8 if its level flag),
 //     ue SPS id, ue chroma format (3: u1 separate planes), ue width,
-//     ue height
+//     ue height, u1 conformance window, then ue left, right, top and
+//     bottom offsets in chroma samples
 //   hvcC: 22 bytes of configuration, u8 array count; per array: u8 with the
 //     NAL type in its low 6 bits, u16 count, per unit: u16 length, the unit
 //   AV1 OBU: u8 header (type in bits 1-4: 1 is a sequence header; bit 5 an
@@ -27,27 +28,34 @@
 #include <cstddef>
 #include <cstdint>
 
-struct CodedSize
+struct StreamSize
 {
-    uint64_t width = 0;
+    uint64_t width = 0; // as decoded, before any cropping
     uint64_t height = 0;
+    uint64_t shownWidth = 0; // as the decoder gives it
+    uint64_t shownHeight = 0;
+};
+
+struct CodedSize : StreamSize
+{
     bool found = false;
 
     // Takes the larger of each side: a decoder allocates for the largest
     // size any header of its stream states.
-    void Add(uint64_t w, uint64_t h);
+    void Add(const StreamSize& size);
 };
 
 // The luma size of an HEVC NAL unit that is a sequence parameter set
-// (header included); false for any other unit or one cut short.
-bool HevcSpsSize(const unsigned char* unit, size_t size, uint64_t& width, uint64_t& height);
+// (header included), and the size its conformance window crops it to;
+// false for any other unit or one cut short.
+bool HevcSpsSize(const unsigned char* unit, size_t size, StreamSize& stream);
 
 // Every sequence parameter set among the NAL unit arrays of an 'hvcC'
 // property's payload.
 void AddHvccSizes(const unsigned char* payload, size_t size, CodedSize& coded);
 
 // The largest frame of an AV1 sequence header OBU's payload.
-bool Av1SequenceHeaderSize(const unsigned char* payload, size_t size, uint64_t& width, uint64_t& height);
+bool Av1SequenceHeaderSize(const unsigned char* payload, size_t size, StreamSize& stream);
 
 // An item's data, in the pieces its extents hold, as its decoder is given
 // it: HEVC NAL units each after a 4-byte length (libheif passes them on

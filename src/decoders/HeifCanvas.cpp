@@ -92,12 +92,14 @@ private:
     }
 
     // A coded picture is decoded at the size its stream states. A stream
-    // larger than its 'ispe' (beyond the rounding to coding blocks) is
-    // refused rather than counted at its own size: libheif places a tile
-    // or an overlay's input by its 'ispe', so no sound file has one, and
-    // a grid of small tiles that decode large would take gigabytes that a
-    // count of the grid's own pixels allows. Where there is no 'ispe', the
-    // stream's size is the picture's.
+    // larger than its 'ispe' (beyond the rounding to whole coding blocks
+    // that HEVC's conformance window crops away) is refused rather than
+    // counted at its own size: libheif places a tile or an overlay's input
+    // by its 'ispe', so no sound file has one; a tile that decodes larger
+    // is pasted over its neighbours by threads of their own, in any order;
+    // and a grid of small tiles that decode large would take gigabytes
+    // that a count of the grid's own pixels allows. Where there is no
+    // 'ispe', the stream's size is the picture's.
     bool CodedCanvas(uint32_t id, const HeifItem& item, HeifSize& canvas) const
     {
         const auto known = m_coded.find(id);
@@ -116,26 +118,32 @@ private:
             canvas = {coded.width, coded.height};
             return true;
         }
-        return coded.width <= RoundedUp(item.ispe.width) && coded.height <= RoundedUp(item.ispe.height);
+        return coded.width <= RoundedUp(item.ispe.width) && coded.height <= RoundedUp(item.ispe.height) &&
+               coded.shownWidth <= item.ispe.width && coded.shownHeight <= item.ispe.height;
     }
 
-    // Whether a grid's tiles, each at the size it says it has, are as
-    // many as its rows and columns and fill its canvas, as the format
-    // requires.
+    // Whether a grid's tiles are as many as its rows and columns and fill
+    // its canvas, as the format requires, all of one size: libheif places
+    // each tile after the one before it by its 'ispe', and pastes them on
+    // threads of their own, so that tiles of other sizes, or of none,
+    // would be pasted over each other in any order.
     bool IsTiled(const HeifItem& grid, const HeifDerivation& derivation) const
     {
-        HeifSize largest;
+        if (grid.madeOf.size() != size_t(derivation.rows) * derivation.columns)
+            return false;
+        const HeifItem* first = m_layout.Find(grid.madeOf.front());
+        if (!first || !first->hasIspe)
+            return false;
+        const HeifSize tile = first->ShownSize();
         for (uint32_t part : grid.madeOf)
         {
-            const HeifItem* tile = m_layout.Find(part);
-            if (!tile)
+            const HeifItem* other = m_layout.Find(part);
+            if (!other || !other->hasIspe || other->ShownSize().width != tile.width ||
+                other->ShownSize().height != tile.height)
                 return false;
-            largest.width = std::max(largest.width, tile->ispe.width);
-            largest.height = std::max(largest.height, tile->ispe.height);
         }
-        return grid.madeOf.size() == size_t(derivation.rows) * derivation.columns &&
-               derivation.canvas.width <= derivation.columns * largest.width &&
-               derivation.canvas.height <= derivation.rows * largest.height;
+        return derivation.canvas.width <= derivation.columns * tile.width &&
+               derivation.canvas.height <= derivation.rows * tile.height;
     }
 
     // Whether libheif composes an overlay within its buffers, and within

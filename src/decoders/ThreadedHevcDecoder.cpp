@@ -191,6 +191,21 @@ heif_error DescribeColour(const Decoder& decoder, const de265_image* decoded, he
     return Ok();
 }
 
+// Whether libde265 met damage in the stream, rather than only telling how
+// it decodes it. A damaged stream decodes from samples and block data
+// libde265 never wrote, to other pixels at every decode: such a picture
+// is refused, as a damaged JPEG is, rather than shown with what the
+// memory held.
+bool MetDamage(de265_decoder_context* context)
+{
+    bool damaged = false;
+    for (de265_error warning = de265_get_warning(context); warning != DE265_OK;
+         warning = de265_get_warning(context))
+        damaged = damaged || (warning != DE265_WARNING_NO_WPP_CANNOT_USE_MULTITHREADING &&
+                              warning != DE265_WARNING_NUMBER_OF_THREADS_LIMITED_TO_MAXIMUM);
+    return damaged;
+}
+
 // Decodes what was pushed; the last picture the stream gives is the one.
 heif_error DecodeImage(void* raw, heif_image** image)
 {
@@ -218,6 +233,11 @@ heif_error DecodeImage(void* raw, heif_image** image)
             return error;
         }
     } while (more);
+    if (MetDamage(decoder->context))
+    {
+        heif_image_release(*image);
+        *image = nullptr;
+    }
     return *image ? Ok() : PluginError(heif_suberror_Unspecified);
 }
 
