@@ -9,6 +9,8 @@
 #   bash bench/window.sh                      # every picture, 5 runs each
 #   bash bench/window.sh --small              # fewer runs, a quick check that it runs
 #   bash bench/window.sh --against OTHER      # and another build's lumbrake, run by turns
+# The 48 x 56 picture is also chosen by a double-click in the selector's list
+# and by Return there, beside the typed path the other pictures take.
 # References, measured in the same run: each photo's decoder on its own
 # (djpeg, dwebp, and for HEIF bench/reference/HeifDecode.cpp, libheif as the
 # program calls it but with libheif's own libde265 decoder, one thread to a
@@ -152,17 +154,33 @@ def shown(window):
     except xerror.XError:
         return False
 
-def one_run(picture, program_path=exe, view=None):
-    environment = dict(env, BARE_VIEW=view) if view else env
+# A folder holding the 48 x 56 picture alone, where the selector opens for
+# the ways of choosing in its list: its one file, listed first and
+# selected, is chosen by a double-click on its row or by Return.
+os.makedirs("chosen", exist_ok=True)
+subprocess.run(["cp", "photo-48x56.jpg", "chosen/"], check=True)
+FIRST_ROW = (300, 84)  # in GTK's selector, as it opens at 1096 x 822
+
+def one_run(picture, program_path=exe, view=None, how="typed"):
+    environment = dict(env, BARE_VIEW=view) if view else dict(env)
+    if how != "typed":
+        environment["XDG_PICTURES_DIR"] = os.path.abspath("chosen")
     program = subprocess.Popen([program_path], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         selector = window_of(program.pid, "^Select a file to capture from$")
         xdotool("windowfocus", "--sync", str(selector))
-        xdotool("key", "--window", str(selector), "ctrl+l")
-        xdotool("type", "--window", str(selector), os.path.abspath(picture))
-        time.sleep(0.5)  # the selector takes the typed path in
+        if how == "typed":
+            xdotool("key", "--window", str(selector), "ctrl+l")
+            xdotool("type", "--window", str(selector), os.path.abspath(picture))
+        time.sleep(0.5)  # the selector takes the typed path in, or lists its folder
+        if how == "double-click":
+            xdotool("mousemove", "--window", str(selector), *map(str, FIRST_ROW), "click", "1")
+            time.sleep(0.05)
         start = time.monotonic()
-        xdotool("key", "--window", str(selector), "Return")
+        if how == "double-click":
+            xdotool("click", "1")
+        else:
+            xdotool("key", "--window", str(selector), "Return")
         while shown(selector):
             time.sleep(0.001)
         gone = time.monotonic()
@@ -227,6 +245,12 @@ for picture in pictures:
     for name, _ in programs:
         results[name][picture] = medians(measured[name])
 bare = medians([one_run("photo-48x56.jpg", "./bare-selector") for _ in range(runs + 1)][1:])
+# The other ways of choosing the 48 x 56 picture, here and in the bare
+# program.
+ways = {}
+for how in ("double-click", "return-in-list"):
+    ways[how] = {name: medians([one_run("photo-48x56.jpg", path, how=how) for _ in range(runs + 1)][1:])
+                 for name, path in programs + [("bare toolkit program", "./bare-selector")]}
 # The toolkit's own cost of a window the size of a photo's view: the bare
 # program drawing a white bitmap of that size (a 4032 x 3024 photo at a
 # third), the part of "after selector" that is GTK and the X server's.
@@ -249,6 +273,10 @@ print("\nTargets: after the selector / decoder <= 1.0 (6000x4000 JPEG, both HEIC
       "\nmemory above the 48 x 56 run / RGB size <= 1.0. From Return, over the bare toolkit program's "
       f"{bare[0]:.1f} ms:")
 print("  " + ", ".join(f"{picture} {mine[picture][0] / bare[0]:.2f}" for picture in pictures))
+print("\nThe 48 x 56 picture chosen in the selector's list, from the choice to painted:")
+for how, measured in ways.items():
+    print(f"  {how:15} " + ", ".join(f"{name} {m[0]:.1f} ms" for name, m in measured.items()) +
+          f"; this build / bare {measured['this build'][0] / measured['bare toolkit program'][0]:.2f}")
 if against:
     theirs = results["--against"]
     print(f"\nFrom Return, this build / {against}:")

@@ -1143,6 +1143,99 @@ TEST_F(InteractiveRunTest, CancelledFileSelectorEndsWithoutAWindow)
     ExpectEndsWith(session, STARTUP_FAILURE_STATUS);
 }
 
+// GTK's selector answers as soon as the picture is chosen, however it is
+// chosen, and once: no second answer, and no second window, follows the
+// capture window, which goes on as any other.
+TEST_F(InteractiveRunTest, SelectorAnswersOnceHoweverThePictureIsChosen)
+{
+    if (m_windowsBuild)
+        GTEST_SKIP() << "GTK's selector: the first row's place is its own";
+    // A folder with the picture alone, where the selector opens with it
+    // listed first and selected.
+    const std::string chosen = m_dir / "chosen";
+    ASSERT_EQ(mkdir(chosen.c_str(), 0700), 0);
+    WriteBytes(chosen + "/photo.png", ReadBytes(m_dir / "photo.png"));
+    const int FIRST_ROW_X = 300, FIRST_ROW_Y = 84;
+    for (const char* how : {"typed path", "double-click on its row", "Return in the list"})
+    {
+        SCOPED_TRACE(how);
+        RunOptions options = Options();
+        options.environment["XDG_PICTURES_DIR"] = chosen;
+        DesktopSession session({}, options);
+        const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
+        ASSERT_FALSE(selector.empty()) << "no file selector";
+        if (std::string(how) == "typed path")
+        {
+            TypeInSelector(session, selector, m_dir / "photo.png");
+            ASSERT_TRUE(ConfirmSelector(session, selector, m_dir / "photo.png")) << "file selector stayed open";
+        }
+        else if (std::string(how) == "double-click on its row")
+        {
+            // GTK lists the folder a moment after the selector is shown.
+            for (int attempt = 0; attempt < 5 && !session.WaitUntilGone(selector, 1); ++attempt)
+            {
+                session.MovePointer(selector, FIRST_ROW_X, FIRST_ROW_Y);
+                session.DoubleClick();
+            }
+        }
+        else
+        {
+            session.Keys(selector, {"Return"});
+        }
+        const std::string frame = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(frame.empty()) << "no capture window";
+        EXPECT_EQ(session.WaitForNewWindow(APP_TITLE, 2), "") << "a second window";
+        EXPECT_EQ(session.StandardError(), "");
+        session.Keys(frame, {"Escape"});
+        ExpectEndsWith(session, 0);
+    }
+}
+
+// What GTK's selector does itself stays as it was: a typed folder is
+// opened, a typed name of no file is GTK's complaint, Return with no file
+// chosen does nothing, and Escape, or Cancel, ends the run.
+TEST_F(InteractiveRunTest, SelectorKeepsItsOwnAnswersToWhatIsNotAPicture)
+{
+    if (m_windowsBuild)
+        GTEST_SKIP() << "GTK's selector";
+    const std::string empty = m_dir / "empty";
+    ASSERT_EQ(mkdir(empty.c_str(), 0700), 0);
+    RunOptions options = Options();
+    options.environment["XDG_PICTURES_DIR"] = empty;
+    for (const char* ending : {"Escape", "Cancel"})
+    {
+        SCOPED_TRACE(ending);
+        DesktopSession session({}, options);
+        const std::string selector = session.WaitForNewWindow(FILE_SELECTOR_TITLE);
+        ASSERT_FALSE(selector.empty()) << "no file selector";
+        session.Keys(selector, {"Return"}); // nothing chosen in the empty folder
+        EXPECT_FALSE(session.WaitUntilGone(selector, 1)) << "Return with nothing chosen closed the selector";
+
+        TypeInSelector(session, selector, m_dir / "missing.png");
+        session.Keys(selector, {"Return"});
+        const std::string complaint = session.WaitUntilGoneOrAnswered(selector, "Error", 15);
+        ASSERT_FALSE(complaint.empty()) << "no complaint about a missing file";
+        ASSERT_TRUE(session.Dismiss(complaint, "Return"));
+
+        TypeInSelector(session, selector, m_dir.Path() + "/", true);
+        session.Keys(selector, {"Return"});
+        EXPECT_FALSE(session.WaitUntilGone(selector, 1)) << "a typed folder closed the selector";
+        EXPECT_EQ(session.WaitForNewWindow(APP_TITLE, 1), "");
+
+        if (std::string(ending) == "Escape")
+        {
+            session.Keys(selector, {"Escape"});
+        }
+        else
+        {
+            const std::pair<int, int> size = session.Size(selector);
+            session.MovePointer(selector, size.first - 140, size.second - 24); // GTK's Cancel, left of Open
+            session.Click();
+        }
+        ExpectEndsWith(session, STARTUP_FAILURE_STATUS);
+    }
+}
+
 TEST_F(InteractiveRunTest, GermanUsersGetTheGermanTexts)
 {
     DesktopSession session({"two", "arguments"}, Options("de_DE.UTF-8"));

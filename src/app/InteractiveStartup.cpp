@@ -58,10 +58,7 @@ bool PortraitApp::StartInteractive()
 
     // Ready, most often, by the time a picture is chosen.
     m_faces.Prepare();
-    const wxString path = wxFileSelector(
-        _("Select a file to capture from"), SelectorFolder(), wxEmptyString, wxEmptyString,
-        SelectorWildcard(PictureFileFilters()),
-        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = ChoosePicture();
     if (path.empty())
         return false;
     RememberPictureFolder(path);
@@ -69,6 +66,15 @@ bool PortraitApp::StartInteractive()
     CaptureFrame* frame = new CaptureFrame(path, m_gameDir, m_lastLogin, m_faces, m_fatal);
     frame->Show();
     return true;
+}
+
+wxString PortraitApp::ChoosePicture()
+{
+    // Destroyed as it returns, as wxFileSelector destroys its own.
+    wxFileDialog selector(nullptr, _("Select a file to capture from"), SelectorFolder(), wxEmptyString,
+                          SelectorWildcard(PictureFileFilters()), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    AnswerSelectorAtOnce(&selector);
+    return selector.ShowModal() == wxID_OK ? selector.GetPath() : wxString();
 }
 
 bool PortraitApp::FindGameFolder()

@@ -39,6 +39,9 @@ private:
     // where it is one, else the player's earlier choice, else the player's
     // answer. False when the player declined.
     bool FindGameFolder();
+    // The picture the player chooses in the file selector; empty when the
+    // selector was cancelled.
+    wxString ChoosePicture();
 
     // The one error path: the batch run's log, the window's fatal box.
     const ErrorLog m_batchLog{LogStyle::ERROR_LOG};

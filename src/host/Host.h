@@ -72,4 +72,13 @@ int TextEntryHeight(wxWindow* entry);
 // names regardless of case, as the home platform's does.
 wxString SelectorWildcard(const wxString& wildcard);
 
+// Makes a file selector not yet shown answer as soon as the player chooses,
+// whether by a click on its Open button, Return or a double-click. GTK
+// holds an activated default button pressed for 250 ms before it answers
+// (twice for a typed path, whose existence it checks in between); there
+// the button answers at once, GTK's own checks still first. The selector
+// must be destroyed when it returns: GTK's timer runs until then. Nothing
+// elsewhere, where the selector answers at once.
+void AnswerSelectorAtOnce(wxWindow* selector);
+
 #endif

@@ -283,6 +283,12 @@ void DesktopSession::Click()
     Pause(200);
 }
 
+void DesktopSession::DoubleClick()
+{
+    Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    Pause(200);
+}
+
 void DesktopSession::PressButton()
 {
     Xdotool({"mousedown", "1"});

@@ -56,6 +56,7 @@ public:
     // Presses and releases the left button where the pointer is; or only
     // presses it, or only releases it.
     void Click();
+    void DoubleClick();
     void PressButton();
     void ReleaseButton();
     // Turns the wheel where the pointer is: notches away from the user when

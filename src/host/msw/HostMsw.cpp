@@ -71,3 +71,8 @@ wxString SelectorWildcard(const wxString& wildcard)
     // The common file dialog matches regardless of case already.
     return wildcard;
 }
+
+void AnswerSelectorAtOnce(wxWindow*)
+{
+    // The common dialog answers when the player chooses.
+}
