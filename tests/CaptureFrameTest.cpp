@@ -28,6 +28,24 @@ namespace
 
 using CaptureFrameTest = FrameFixture;
 
+// The window's inside for a view of a picture: magnified, where the picture
+// is shown below the scale at which it fits, by the smallest whole factor
+// that makes the view's shorter side MAGNIFIED_SIDE; the view itself where
+// the picture is shown at a scale at which it fits.
+wxSize ShownSize(wxSize view, bool belowFittingScale)
+{
+    const int shorter = std::min(view.x, view.y);
+    const int factor =
+        belowFittingScale && shorter < MAGNIFIED_SIDE ? (MAGNIFIED_SIDE + shorter - 1) / shorter : 1;
+    return view * factor;
+}
+
+// The size of the view the window shows, in its own pixels.
+wxSize ViewSize(CaptureFrame* frame)
+{
+    return frame->GetClientSize() / frame->GetMagnification();
+}
+
 // The picture as the window must show it: the box's border pixels in their
 // complementary colour, everything else unchanged.
 wxImage WithInvertedOutline(const wxImage& picture, int boxX, int boxY)
@@ -213,10 +231,12 @@ TEST_F(CaptureFrameTest, ReadersWarningsAboutPicturesThatLoadOpenNoBox)
         EXPECT_TRUE(log->messages.empty()) << log->messages.front();
         delete log;
         // Whole, at the scale the window chose (astronaut.png's face is
-        // framed).
+        // framed, the view magnified).
+        m_frame->FinishFaceSearch();
+        ProcessPendingEvents();
         const ViewScale scale = m_frame->GetScale();
-        EXPECT_EQ(m_frame->GetClientSize(), wxSize(ScaledLength(expected.GetWidth(), scale),
-                                                   ScaledLength(expected.GetHeight(), scale)));
+        EXPECT_EQ(ViewSize(m_frame), wxSize(ScaledLength(expected.GetWidth(), scale),
+                                            ScaledLength(expected.GetHeight(), scale)));
         const wxPoint box = m_frame->GetBoxPosition();
         EXPECT_EQ(m_frame->CapturedPixels().data,
                   AreaAverage(ViewOf(expected), scale, box.x, box.y, BOX_WIDTH, BOX_HEIGHT).data);
@@ -435,12 +455,14 @@ TEST_F(CaptureFrameTest, KeysAndTheWheelStepTheScale)
                   wxSize(ScaledLength(4000, s.scale), ScaledLength(3000, s.scale))) << s.step;
     }
     // From the bottom-right corner down to the smallest scale at which the
-    // picture holds the box (75 x 56), which keeps it inside.
+    // picture holds the box (75 x 56), which keeps it inside; that view
+    // is shown five times magnified, the box with it.
     frame->MoveBox(5000, 5000);
     for (int i = 0; i < 30; ++i)
         SendKey('-');
     EXPECT_EQ(frame->GetScale(), (ViewScale{3, 160}));
-    EXPECT_EQ(frame->GetClientSize(), wxSize(75, 56));
+    EXPECT_EQ(frame->GetMagnification(), 5);
+    EXPECT_EQ(frame->GetClientSize(), wxSize(375, 280));
     EXPECT_EQ(frame->GetBoxPosition(), wxPoint(27, 0));
 }
 
@@ -451,20 +473,23 @@ TEST_F(CaptureFrameTest, PicturesThatFitStayAtScaleOneUnlessMadeSmaller)
     SendKey('+');
     EXPECT_EQ(frame->GetScale(), (ViewScale{1, 1}));
     EXPECT_EQ(frame->GetClientSize(), wxSize(200, 150));
+    // Made smaller, each view is magnified to at least 240 pixels high.
     const struct
     {
         ViewScale scale;
-        wxSize client;
+        wxSize view;
+        int magnification;
     } smaller[] = {
-        {{5, 6}, {166, 125}}, {{3, 4}, {150, 112}}, {{2, 3}, {133, 100}}, {{3, 5}, {120, 90}},
-        {{1, 2}, {100, 75}},  {{5, 12}, {83, 62}},  {{3, 8}, {75, 56}},
-        {{3, 8}, {75, 56}}, // at a third, 50 rows could not hold the box
+        {{5, 6}, {166, 125}, 2}, {{3, 4}, {150, 112}, 3}, {{2, 3}, {133, 100}, 3}, {{3, 5}, {120, 90}, 3},
+        {{1, 2}, {100, 75}, 4},  {{5, 12}, {83, 62}, 4},  {{3, 8}, {75, 56}, 5},
+        {{3, 8}, {75, 56}, 5}, // at a third, 50 rows could not hold the box
     };
     for (const auto& step : smaller)
     {
         SendKey('-');
         EXPECT_EQ(frame->GetScale(), step.scale);
-        EXPECT_EQ(frame->GetClientSize(), step.client);
+        EXPECT_EQ(frame->GetMagnification(), step.magnification);
+        EXPECT_EQ(frame->GetClientSize(), step.view * step.magnification);
     }
     for (int i = 0; i < 7; ++i)
         SendKey('+');
@@ -515,7 +540,7 @@ TEST_F(CaptureFrameTest, WebpAndHeifPicturesCaptureTheirWholeDecodeAveraged)
         {
             const ViewScale scale = frame->GetScale();
             const wxSize shown(ScaledLength(m_picture.GetWidth(), scale), ScaledLength(m_picture.GetHeight(), scale));
-            EXPECT_EQ(frame->GetClientSize(), shown) << "step " << step;
+            EXPECT_EQ(frame->GetClientSize(), ShownSize(shown, step > 0)) << "step " << step;
             // Inside the picture, where the box must stay.
             const wxPoint box(std::max(0, std::min(shown.x / 2 - 7, shown.x - BOX_WIDTH)),
                               std::max(0, std::min(shown.y / 3 - 3, shown.y - BOX_HEIGHT)));
@@ -610,7 +635,7 @@ TEST_F(CaptureFrameTest, PhotosWithAFaceOpenWithTheFaceFramed)
         EXPECT_GT(shownWidth, 36 / 1.2 / 1.1);
         // Centred on the face, unless that would put the box beyond the
         // picture's edge.
-        const wxSize client = frame->GetClientSize();
+        const wxSize client = ViewSize(frame);
         const double centreX = (photo.face.x + photo.face.width / 2.0) * scale.numerator / scale.denominator;
         const double centreY = (photo.face.y + photo.face.height / 2.0) * scale.numerator / scale.denominator;
         const wxPoint box = frame->GetBoxPosition();
@@ -631,7 +656,7 @@ TEST_F(CaptureFrameTest, FaceInATurnedPhotoIsFoundUpright)
     const Bytes stored = EncodeWithToolkit(photo.picture.Rotate90(false), wxBITMAP_TYPE_JPEG);
     CaptureFrame* frame = OpenFile(WithApp1(stored, ExifOrientationBlock(6)), "turned.jpg");
     const ViewScale scale = frame->GetScale();
-    EXPECT_EQ(frame->GetClientSize(), wxSize(ScaledLength(1200, scale), ScaledLength(1600, scale)));
+    EXPECT_EQ(ViewSize(frame), wxSize(ScaledLength(1200, scale), ScaledLength(1600, scale)));
     const double shownWidth = photo.face.width * double(scale.numerator) / scale.denominator;
     EXPECT_LE(shownWidth, 36 * 1.1);
     EXPECT_GT(shownWidth, 36 / 1.2 / 1.1);
@@ -672,6 +697,130 @@ TEST_F(CaptureFrameTest, PicturesWithoutAFaceOpenAtTheCorner)
         frame->Destroy();
         ProcessPendingEvents();
     }
+}
+
+// A view magnified factor times, each pixel a square, with the box's
+// outline over factor times its area inverted, one pixel wide.
+wxImage MagnifiedWithOutline(const wxImage& view, int factor, int boxX, int boxY)
+{
+    wxImage magnified(view.GetWidth() * factor, view.GetHeight() * factor);
+    for (int y = 0; y < magnified.GetHeight(); ++y)
+        for (int x = 0; x < magnified.GetWidth(); ++x)
+            magnified.SetRGB(x, y, view.GetRed(x / factor, y / factor), view.GetGreen(x / factor, y / factor),
+                             view.GetBlue(x / factor, y / factor));
+    const wxImage plain = magnified.Copy();
+    const int left = boxX * factor, top = boxY * factor;
+    const int right = left + BOX_WIDTH * factor - 1, bottom = top + BOX_HEIGHT * factor - 1;
+    for (int y = top; y <= bottom && y < magnified.GetHeight(); ++y)
+        for (int x = left; x <= right && x < magnified.GetWidth(); ++x)
+            if (x == left || x == right || y == top || y == bottom)
+                magnified.SetRGB(x, y, 255 - plain.GetRed(x, y), 255 - plain.GetGreen(x, y), 255 - plain.GetBlue(x, y));
+    return magnified;
+}
+
+// Made smaller than the screen needs, a small view is shown magnified to
+// 240 pixels on its shorter side: each of its pixels a square, the box
+// with them; the pointer and the arrows move the box by the view's pixels,
+// and a capture is the view's 48 x 56 pixels under it, as unmagnified.
+TEST_F(CaptureFrameTest, SmallViewsAreShownMagnifiedWithTheBox)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
+    SendKey('-');
+    ASSERT_EQ(frame->GetScale(), (ViewScale{5, 6}));
+    ASSERT_EQ(frame->GetMagnification(), 2);
+    const wxImage view = ImageOf(AreaAverage(ViewOf(m_picture), {5, 6}, 0, 0, 166, 125));
+    SendMouse(wxEVT_MOTION, 101, 75); // view pixel (50, 37)
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(26, 9));
+    EXPECT_FALSE(SendKey(WXK_RIGHT));
+    EXPECT_EQ(frame->GetBoxPosition(), wxPoint(27, 9));
+    ExpectShows(frame, MagnifiedWithOutline(view, 2, 27, 9));
+    EXPECT_EQ(frame->CapturedPixels().data, AreaAverage(ViewOf(m_picture), {5, 6}, 27, 9, 48, 56).data);
+}
+
+// Faces too small for the first search are found too: a small picture's,
+// in a copy the detector doubles, and a person's a few metres off in a
+// phone photo (4.9 % of its width), in the finer copy searched once the
+// window is painted.
+TEST_F(CaptureFrameTest, SmallAndFarOffFacesAreFramed)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    const struct
+    {
+        const char* name;
+        wxSize size;
+        double zoom;
+        wxPoint at;
+    } cases[] = {
+        {"a small picture, face 48 pixels wide", {400, 300}, 0.55, {60, 20}},
+        {"a phone photo, face 194 pixels wide", {4000, 3000}, 2.2, {2200, 900}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const FacePhoto photo = MakeFacePhoto(c.size, c.zoom, c.at);
+        CaptureFrame* frame = OpenFile(EncodeWithToolkit(photo.picture, wxBITMAP_TYPE_JPEG), "face.jpg");
+        const ViewScale scale = frame->GetScale();
+        const double shownWidth = photo.face.width * double(scale.numerator) / scale.denominator;
+        EXPECT_LE(shownWidth, 36 * 1.1);
+        EXPECT_GT(shownWidth, 36 / 1.2 / 1.1);
+        const wxPoint box = frame->GetBoxPosition();
+        EXPECT_NEAR(box.x + 24, (photo.face.x + photo.face.width / 2.0) * scale.numerator / scale.denominator, 4);
+        EXPECT_NEAR(box.y + 28, (photo.face.y + photo.face.height / 2.0) * scale.numerator / scale.denominator, 4);
+        frame->Destroy();
+        ProcessPendingEvents();
+    }
+}
+
+// The finer search's face is framed only while the player has not touched
+// the window: a key pressed before it ends keeps the box where the key put
+// it, at the scale the window opened with.
+TEST_F(CaptureFrameTest, TheFinerSearchNeverMovesTheBoxOnceThePlayerActs)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    const FacePhoto photo = MakeFacePhoto({4000, 3000}, 2.2, {2200, 900});
+    WriteBytes(m_dir / "far.jpg", EncodeWithToolkit(photo.picture, wxBITMAP_TYPE_JPEG));
+    m_frame = new CaptureFrame(m_dir / "far.jpg", m_dir.Path(), "", Faces(), m_errors);
+    const ViewScale opened = m_frame->GetScale();
+    EXPECT_FALSE(SendKey(WXK_RIGHT));
+    ShowAndWait(m_frame);
+    m_frame->FinishFaceSearch();
+    ProcessPendingEvents();
+    EXPECT_EQ(m_frame->GetScale(), opened);
+    EXPECT_EQ(m_frame->GetBoxPosition(), wxPoint(1, 0));
+}
+
+// Tab goes through every face found, each at its own scale with the box
+// centred on it, the widest first; Shift+Tab goes back.
+TEST_F(CaptureFrameTest, TabGoesThroughTheFaces)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    FacePhoto photo = MakeFacePhoto({2000, 1200}, 2, {800, 100}); // face 176 pixels wide
+    const FacePhoto smaller = MakeFacePhoto({600, 600}, 1, {0, 0}); // 88 pixels
+    photo.picture.Paste(smaller.picture.GetSubImage({0, 0, 512, 512}), 100, 300);
+    const wxRect faces[] = {photo.face, {100 + smaller.face.x, 300 + smaller.face.y, 88, 88}};
+    CaptureFrame* frame = OpenFile(EncodeWithToolkit(photo.picture, wxBITMAP_TYPE_PNG), "group.png");
+    const auto expectFramed = [&](const wxRect& face, const char* when) {
+        SCOPED_TRACE(when);
+        const ViewScale scale = frame->GetScale();
+        const double shownWidth = face.width * double(scale.numerator) / scale.denominator;
+        EXPECT_LE(shownWidth, 36 * 1.1);
+        EXPECT_GT(shownWidth, 36 / 1.2 / 1.1);
+        const wxPoint box = frame->GetBoxPosition();
+        EXPECT_NEAR(box.x + 24, (face.x + face.width / 2.0) * scale.numerator / scale.denominator, 4);
+        EXPECT_NEAR(box.y + 28, (face.y + face.height / 2.0) * scale.numerator / scale.denominator, 4);
+    };
+    expectFramed(faces[0], "opened");
+    EXPECT_FALSE(SendKey(WXK_TAB));
+    expectFramed(faces[1], "Tab");
+    EXPECT_FALSE(SendKey(WXK_TAB));
+    expectFramed(faces[0], "Tab again");
+    wxKeyEvent shiftTab(wxEVT_KEY_DOWN);
+    shiftTab.m_keyCode = WXK_TAB;
+    shiftTab.m_shiftDown = true;
+    shiftTab.SetEventObject(frame);
+    frame->ProcessWindowEvent(shiftTab);
+    expectFramed(faces[1], "Shift+Tab");
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 namespace
 {
 
-std::vector<dlib::rect_detection> DlibFinds(const wxImage& picture, double threshold)
+// dlib's own detector, on the picture enlarged as dlib enlarges one where
+// asked; the faces in the picture's pixels.
+std::vector<dlib::rect_detection> DlibFinds(const wxImage& picture, double threshold, bool doubled)
 {
     dlib::array2d<dlib::rgb_pixel> colour(picture.GetHeight(), picture.GetWidth());
     for (int y = 0; y < picture.GetHeight(); ++y)
@@ -25,9 +27,15 @@ std::vector<dlib::rect_detection> DlibFinds(const wxImage& picture, double thres
             colour[y][x] = dlib::rgb_pixel(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
     dlib::array2d<unsigned char> grey;
     dlib::assign_image(grey, colour);
+    dlib::pyramid_down<2> halves;
+    if (doubled)
+        dlib::pyramid_up(grey, halves);
     dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
     std::vector<dlib::rect_detection> found;
     detector(grey, found, threshold);
+    if (doubled)
+        for (dlib::rect_detection& face : found)
+            face.rect = dlib::rectangle(halves.rect_down(face.rect));
     return found;
 }
 
@@ -42,19 +50,26 @@ TEST(FaceDetector, FindsWhatDlibsDetectorFindsInOneCall)
     // different filters, and the one turned.
     wxImage two = MakeFacePhoto({1000, 750}, 1.5, {50, 60}).picture;
     two.Paste(astronaut.Scale(340, 340, wxIMAGE_QUALITY_BOX_AVERAGE).Mirror(), 600, 300);
+    // A face of about 50 pixels, below the detector's 80, and found where
+    // the picture is searched doubled.
+    const wxImage small = astronaut.Scale(192, 192, wxIMAGE_QUALITY_BOX_AVERAGE);
     const struct
     {
         const char* name;
         wxImage picture;
+        bool doubled;
         size_t faces;
     } cases[] = {
-        {"two faces", two, 2},
-        {"astronaut.png", astronaut, 1},
-        {"enlarged in a photo", MakeFacePhoto({1000, 750}, 2.25, {300, 100}).picture, 1},
-        {"small in a photo", MakeFacePhoto({1024, 768}, 1.2, {600, 300}).picture, 1},
-        {"noise", MakeNoise(900, 700), 0},
-        {"gradient", MakeGradient(1024, 768), 0},
-        {"smaller than the detector's window", MakeGradient(60, 50), 0},
+        {"two faces", two, false, 2},
+        {"astronaut.png", astronaut, false, 1},
+        {"enlarged in a photo", MakeFacePhoto({1000, 750}, 2.25, {300, 100}).picture, false, 1},
+        {"small in a photo", MakeFacePhoto({1024, 768}, 1.2, {600, 300}).picture, false, 1},
+        {"a small picture's face", small, false, 0},
+        {"a small picture's face, doubled", small, true, 1},
+        {"noise", MakeNoise(900, 700), false, 0},
+        {"gradient", MakeGradient(1024, 768), false, 0},
+        {"noise, doubled", MakeNoise(300, 200), true, 0},
+        {"smaller than the detector's window", MakeGradient(60, 50), false, 0},
     };
     const std::unique_ptr<FaceDetector, void (*)(FaceDetector*)> detector(LumbrakeMakeFaceDetector(),
                                                                            LumbrakeFreeFaceDetector);
@@ -64,9 +79,9 @@ TEST(FaceDetector, FindsWhatDlibsDetectorFindsInOneCall)
         SCOPED_TRACE(c.name);
         std::vector<FoundFace> ours(64);
         const int count = LumbrakeFindFaces(detector.get(), c.picture.GetData(), c.picture.GetWidth(),
-                                            c.picture.GetHeight(), ours.data(), int(ours.size()));
+                                            c.picture.GetHeight(), c.doubled, ours.data(), int(ours.size()));
         // The detector's own threshold for a face.
-        const std::vector<dlib::rect_detection> dlibs = DlibFinds(c.picture, 0.3);
+        const std::vector<dlib::rect_detection> dlibs = DlibFinds(c.picture, 0.3, c.doubled);
         ASSERT_EQ(size_t(count), dlibs.size());
         EXPECT_EQ(dlibs.size(), c.faces);
         for (size_t i = 0; i < dlibs.size(); ++i)
@@ -86,10 +101,11 @@ TEST(FaceDetector, RefusesPicturesThatAreNone)
                                                                            LumbrakeFreeFaceDetector);
     const unsigned char pixel[3] = {1, 2, 3};
     FoundFace face;
-    EXPECT_EQ(LumbrakeFindFaces(detector.get(), pixel, 0, 1, &face, 1), -1);
-    EXPECT_EQ(LumbrakeFindFaces(detector.get(), nullptr, 1, 1, &face, 1), -1);
-    EXPECT_EQ(LumbrakeFindFaces(nullptr, pixel, 1, 1, &face, 1), -1);
-    EXPECT_EQ(LumbrakeFindFaces(detector.get(), pixel, 1, 1, &face, 1), 0);
+    EXPECT_EQ(LumbrakeFindFaces(detector.get(), pixel, 0, 1, 0, &face, 1), -1);
+    EXPECT_EQ(LumbrakeFindFaces(detector.get(), nullptr, 1, 1, 0, &face, 1), -1);
+    EXPECT_EQ(LumbrakeFindFaces(nullptr, pixel, 1, 1, 0, &face, 1), -1);
+    EXPECT_EQ(LumbrakeFindFaces(detector.get(), pixel, 1, 1, 0, &face, 1), 0);
+    EXPECT_EQ(LumbrakeFindFaces(detector.get(), pixel, 1, 1, 1, &face, 1), 0);
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 namespace
 {
 
-TEST(FaceFraming, TheLargestFaceIsFramedAndOfLikeSizesTheSurest)
+// Group photos: the widest face wins, however much surer the detector is
+// of a smaller one (a 254 pixel face scored over a 338 one, a 590 over a
+// 724); the surer only of faces of the same width.
+TEST(FaceFraming, TheWidestFaceIsFramedAndOfTheSameWidthTheSurest)
 {
     const struct
     {
@@ -20,16 +23,30 @@ TEST(FaceFraming, TheLargestFaceIsFramedAndOfLikeSizesTheSurest)
     } cases[] = {
         {"none", {}, -1},
         {"one", {{10, 10, 80, 80, 0.5}}, 0},
-        {"the largest, though less sure", {{0, 0, 80, 80, 2.0}, {100, 0, 120, 120, 0.4}}, 1},
-        {"of like size, the surer", {{0, 0, 110, 110, 0.5}, {200, 0, 100, 100, 1.5}}, 1},
-        {"like size is within 1.2 times", {{0, 0, 120, 120, 0.5}, {200, 0, 99, 99, 3.0}}, 0},
-        {"like size at exactly 1.2 times", {{0, 0, 120, 120, 0.5}, {200, 0, 100, 100, 3.0}}, 1},
+        {"the widest, though less sure", {{0, 0, 80, 80, 2.0}, {100, 0, 120, 120, 0.4}}, 1},
+        {"one step of the detector's pyramid wider", {{0, 0, 254, 254, 2.1}, {300, 0, 338, 338, 0.9}}, 1},
+        {"a woman's face over a man's", {{0, 0, 590, 590, 2.6}, {700, 0, 724, 724, 1.1}}, 1},
+        {"a pixel wider", {{0, 0, 101, 101, 0.4}, {200, 0, 100, 100, 3.0}}, 0},
+        {"of the same width, the surer", {{0, 0, 100, 100, 0.5}, {200, 0, 100, 100, 1.5}}, 1},
     };
     for (const auto& c : cases)
     {
-        const FoundFace* face = MostProminentFace(c.faces);
+        const FoundFace* face = WidestFace(c.faces);
         EXPECT_EQ(face ? int(face - c.faces.data()) : -1, c.chosen) << c.name;
     }
+}
+
+// Tab goes from the face the window opens with to the others, from left
+// to right.
+TEST(FaceFraming, TabGoesFromTheWidestFaceLeftToRight)
+{
+    const std::vector<FoundFace> group = {
+        {500, 40, 90, 90, 1.0}, {100, 50, 100, 100, 0.5}, {300, 60, 120, 120, 0.8}, {700, 30, 100, 100, 2.0}};
+    std::vector<int> lefts;
+    for (const FoundFace& face : FacesInTurn(group))
+        lefts.push_back(face.left);
+    EXPECT_EQ(lefts, (std::vector<int>{300, 100, 500, 700}));
+    EXPECT_TRUE(FacesInTurn({}).empty());
 }
 
 TEST(FaceFraming, TheFaceTakesAtMostThreeQuartersOfTheBoxWidth)
@@ -58,27 +75,51 @@ TEST(FaceFraming, TheFaceTakesAtMostThreeQuartersOfTheBoxWidth)
 // centre at (100, 50), and the box's corner 24 and 28 pixels up and left.
 TEST(FaceFraming, TheBoxIsCentredOnTheFace)
 {
-    const FramedFace framed = FrameFace({250, 100, 100, 100, 1.0}, {1, 4}, {0, VIEW_LADDER_RUNGS - 1});
+    const FramedFace framed = FrameFace({250, 100, 100, 100, 1.0}, 0.25, {0, VIEW_LADDER_RUNGS - 1});
     EXPECT_EQ(VIEW_LADDER[framed.rung], (ViewScale{1, 12}));
     EXPECT_EQ(framed.boxX, 100 - 24);
     EXPECT_EQ(framed.boxY, 50 - 28);
 }
 
-TEST(FaceFraming, TheSearchedCopyIsAtMost1024By768AndNoLargerThanTheView)
+// The first search's copy has the most detail within 1024 x 768 pixels, up
+// to twice the picture's own: whatever the screen, so that the same face is
+// found on a small screen as on a large one. The finer one makes a face 40
+// pixels wide, or 4 % of the picture's longer side, 80 pixels wide.
+TEST(FaceFraming, SearchedCopiesDependOnThePictureAlone)
 {
     const struct
     {
-        int width, height, firstRung;
-        ViewScale expected;
+        int width, height;
+        SearchPlan first, finer;
+        bool searchedAgain;
     } cases[] = {
-        {1024, 768, 0, {1, 1}},   {1025, 768, 0, {5, 6}}, {4000, 3000, 0, {1, 4}},
-        {6000, 4000, 8, {1, 6}},  {8064, 6048, 0, {1, 8}}, {640, 480, 0, {1, 1}},
-        // never above the scale the window opens at
-        {640, 480, 2, {3, 4}},    {4000, 3000, 12, {3, 16}},
-        {4000, 3000, VIEW_LADDER_RUNGS - 1, {1, 64}},
+        {4000, 3000, {{1, 4}, false}, {{1, 2}, false}, true},
+        {6000, 4000, {{1, 6}, false}, {{1, 3}, false}, true},
+        {4032, 3024, {{1, 4}, false}, {{1, 2}, false}, true},
+        {3024, 4032, {{1, 4}, false}, {{1, 2}, false}, true},
+        {8064, 6048, {{1, 8}, false}, {{1, 4}, false}, true},
+        {1024, 768, {{1, 1}, false}, {{1, 1}, true}, true},
+        // within the finer budget, faces of 48 pixels
+        {1025, 768, {{5, 6}, false}, {{5, 6}, true}, true},
+        // small pictures, searched doubled at once where it fits
+        {500, 375, {{1, 1}, true}, {{1, 1}, true}, false},
+        {128, 160, {{1, 1}, true}, {{1, 1}, true}, false},
+        {640, 480, {{3, 4}, true}, {{1, 1}, true}, true},
+        // a photo of 1500 pixels: faces of 60 pixels made 80
+        {1500, 1000, {{2, 3}, false}, {{2, 3}, true}, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SearchScale(c.width, c.height, c.firstRung), c.expected) << c.width << " x " << c.height;
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const SearchPlan first = FirstSearch(c.width, c.height), finer = FinerSearch(c.width, c.height);
+        EXPECT_EQ(first.copy, c.first.copy);
+        EXPECT_EQ(first.doubled, c.first.doubled);
+        EXPECT_LE(first.Pixels(c.width, c.height), MOST_SEARCHED_PIXELS);
+        EXPECT_EQ(finer.copy, c.finer.copy);
+        EXPECT_EQ(finer.doubled, c.finer.doubled);
+        EXPECT_LE(finer.Pixels(c.width, c.height), MOST_FINER_PIXELS);
+        EXPECT_EQ(IsFiner(finer, first), c.searchedAgain);
+    }
 }
 
 } // namespace

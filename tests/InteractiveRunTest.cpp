@@ -569,17 +569,18 @@ TEST_F(InteractiveRunTest, PhotoWithAFaceSavesTheFramedFaceAtOnce)
     // As the window searches a photo that fits the screen: the photo itself.
     FaceFinder faces;
     const std::vector<FoundFace> found = faces.Find(ViewOf(photo.picture));
-    const FoundFace* face = MostProminentFace(found);
+    const FoundFace* face = WidestFace(found);
     ASSERT_NE(face, nullptr) << "the detector finds no face in the test's photo";
-    // The face, 198 pixels wide, is framed at a sixth.
-    const FramedFace framed = FrameFace(*face, {1, 1}, RungsFor(1000, 750, 1000, 750));
+    // The face, 198 pixels wide, is framed at a sixth; the view of 166 x
+    // 125 is shown twice magnified.
+    const FramedFace framed = FrameFace(*face, 1.0, RungsFor(1000, 750, 1000, 750));
     const ViewScale scale = VIEW_LADDER[framed.rung];
     ASSERT_EQ(scale, (ViewScale{1, 6}));
 
     DesktopSession session({}, Options());
     const std::string frame = OpenPicture(session, m_dir / "IMG_0002.png");
     ASSERT_FALSE(frame.empty()) << "no capture window";
-    EXPECT_EQ(session.Size(frame), std::make_pair(166, 125));
+    EXPECT_EQ(session.Size(frame), std::make_pair(332, 250));
     session.Keys(frame, {"Return"});
     const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
     ASSERT_FALSE(confirmation.empty()) << "no confirmation";

@@ -44,6 +44,20 @@ wxRect WorkArea()
     return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
 }
 
+// Each pixel a square of zoom x zoom.
+wxImage Magnified(const wxImage& view, int zoom)
+{
+    const int width = view.GetWidth(), height = view.GetHeight();
+    wxImage magnified(width * zoom, height * zoom, false);
+    const unsigned char* from = view.GetData();
+    unsigned char* to = magnified.GetData();
+    for (int y = 0; y < height * zoom; ++y)
+        for (int x = 0; x < width * zoom; ++x)
+            std::copy_n(from + (size_t(y / zoom) * width + size_t(x / zoom)) * 3, 3,
+                        to + (size_t(y) * width * zoom + size_t(x)) * 3);
+    return magnified;
+}
+
 } // namespace
 
 CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir, const wxString& lastLogin,
@@ -59,8 +73,8 @@ CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir,
         if (!m_picture.Load(picturePath, AvailableClientSize()))
             m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
     }
+    m_pointerSeen = m_pointerFollowed = m_pointerAtOpen = wxGetMousePosition();
     OpenAtItsFace(faces);
-    m_pointerSeen = m_pointerFollowed = wxGetMousePosition();
     SetIcon(LumbrakeIcon());
     // A frame without child windows takes no keyboard focus on GTK unless
     // told to, and the arrow keys, Enter, Space and Escape would never
@@ -69,7 +83,16 @@ CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir,
     SetFocus();
 }
 
-CaptureFrame::~CaptureFrame() = default;
+CaptureFrame::~CaptureFrame()
+{
+    FinishFaceSearch();
+}
+
+void CaptureFrame::FinishFaceSearch()
+{
+    if (m_finerSearch.joinable())
+        m_finerSearch.join();
+}
 
 void CaptureFrame::SavePortrait()
 {
@@ -102,19 +125,15 @@ void CaptureFrame::OpenAtItsFace(FaceFinder& faces)
         MoveBox(0, 0);
         return;
     }
-    // The detector searches a copy of the picture no larger than it needs,
-    // made on the search's own thread while the first view is decoded and
-    // becomes the window's bitmap. For a JPEG the copy is a decoding of its
-    // own at eighths of the size: a 12-megapixel photo's view at 1/3 is
-    // decoded at 3/8 and averaged, which took as long as decoding the copy
-    // at 2/8 and searching it, and the window opened 40 ms later when the
-    // search waited for the view.
-    const ViewScale searched = SearchScale(upright.x, upright.y, rung);
+    // The detector searches a copy of the picture, made on the search's own
+    // thread while the first view is decoded and becomes the window's
+    // bitmap: for a JPEG a decoding of its own at eighths of the size.
+    const SearchPlan first = FirstSearch(upright.x, upright.y);
     std::vector<FoundFace> found;
     const auto search = [&] {
-        const RgbPixels copy = m_picture.UprightScaled(searched);
+        const RgbPixels copy = m_picture.UprightScaled(first.copy);
         if (!copy.data.empty())
-            found = faces.Find(copy.View());
+            found = faces.Find(copy.View(), first.doubled);
     };
     std::thread searching;
     try
@@ -131,15 +150,73 @@ void CaptureFrame::OpenAtItsFace(FaceFinder& faces)
     ShowView(rung, view);
     if (searching.joinable())
         searching.join();
-    wxPoint box(0, 0);
-    if (const FoundFace* face = MostProminentFace(found))
+    MoveBox(0, 0);
+    TakeFaces(found, first.CopyScale());
+
+    // Faces smaller than the first copy holds large enough are looked for
+    // in a finer copy, which would keep the window from opening for as
+    // long again: after the first paint, framed where the player has not
+    // yet touched the window.
+    const SearchPlan finer = FinerSearch(upright.x, upright.y);
+    if (!IsFiner(finer, first))
+        return;
+    try
     {
-        const FramedFace framed = FrameFace(*face, searched, rungs);
-        if (framed.rung != rung)
-            ShowView(framed.rung, ViewAt(framed.rung));
-        box = wxPoint(framed.boxX, framed.boxY);
+        m_finerSearch = std::thread([this, &faces, finer] {
+            const RgbPixels copy = m_picture.UprightScaled(finer.copy);
+            if (copy.data.empty())
+                return;
+            const std::vector<FoundFace> finerFound = faces.Find(copy.View(), finer.doubled);
+            CallAfter([this, finerFound, finer] { TakeFinerFaces(finerFound, finer.CopyScale()); });
+        });
     }
-    MoveBox(box.x, box.y);
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the first search's faces are all.
+    }
+}
+
+void CaptureFrame::TakeFaces(const std::vector<FoundFace>& found, double copyScale)
+{
+    if (found.empty())
+        return;
+    m_faces = FacesInTurn(found);
+    m_facesScale = copyScale;
+    FrameFaceInTurn(0);
+}
+
+void CaptureFrame::TakeFinerFaces(const std::vector<FoundFace>& found, double copyScale)
+{
+    // The finer copy holds the first one's faces, and smaller ones.
+    const FoundFace* widest = WidestFace(found);
+    if (!widest)
+        return;
+    // The face already framed stays as it is framed, where the finer copy
+    // finds it widest too.
+    bool same = false;
+    if (!m_faces.empty())
+    {
+        const FoundFace& framed = m_faces.front();
+        const double before = (framed.left + framed.width / 2.0) / m_facesScale;
+        const double now = (widest->left + widest->width / 2.0) / copyScale;
+        same = std::abs(before - now) < widest->width / copyScale / 2;
+    }
+    m_faces = FacesInTurn(found);
+    m_facesScale = copyScale;
+    m_faceShown = 0;
+    if (!m_playerActed && !same)
+        FrameFaceInTurn(0);
+}
+
+void CaptureFrame::FrameFaceInTurn(size_t index)
+{
+    if (index >= m_faces.size())
+        return;
+    m_faceShown = index;
+    const FramedFace framed = FrameFace(m_faces[index], m_facesScale, m_picture.Rungs());
+    if (framed.rung != m_rung)
+        ShowView(framed.rung, ViewAt(framed.rung));
+    MoveBox(framed.boxX, framed.boxY);
 }
 
 wxImage CaptureFrame::ViewAt(int rung) const
@@ -162,8 +239,20 @@ void CaptureFrame::ShowView(int rung, const wxImage& view)
         m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
     m_rung = rung;
     m_view = view;
-    m_bitmap = wxBitmap(m_view);
-    SetClientSize(m_view.GetWidth(), m_view.GetHeight());
+    // Magnified only below the scale at which the picture fits, as far as
+    // the screen holds it.
+    m_zoom = 1;
+    const int shorter = std::min(m_view.GetWidth(), m_view.GetHeight());
+    if (rung > m_picture.Rungs().first && shorter < MAGNIFIED_SIDE)
+    {
+        const wxSize room = AvailableClientSize();
+        m_zoom = (MAGNIFIED_SIDE + shorter - 1) / shorter;
+        while (m_zoom > 1 && (m_zoom * m_view.GetWidth() > room.x || m_zoom * m_view.GetHeight() > room.y))
+            --m_zoom;
+    }
+    m_shown = m_zoom == 1 ? m_view : Magnified(m_view, m_zoom);
+    m_bitmap = wxBitmap(m_shown);
+    SetClientSize(m_shown.GetWidth(), m_shown.GetHeight());
     KeepOnScreen();
     Refresh(false);
 }
@@ -229,20 +318,20 @@ void CaptureFrame::DrawInvertedOutline(wxDC& dc) const
     // Inverting is done here, from the picture's own pixels: drawing modes
     // such as wxINVERT are not honoured by every toolkit port (GTK 3 draws
     // nothing with them).
-    const wxRect box(m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT);
+    const wxRect box(m_boxX * m_zoom, m_boxY * m_zoom, BOX_WIDTH * m_zoom, BOX_HEIGHT * m_zoom);
     const wxRect edges[] = {
         wxRect(box.x, box.y, box.width, 1),
         wxRect(box.x, box.GetBottom(), box.width, 1),
         wxRect(box.x, box.y + 1, 1, box.height - 2),
         wxRect(box.GetRight(), box.y + 1, 1, box.height - 2),
     };
-    const wxRect picture(0, 0, m_view.GetWidth(), m_view.GetHeight());
+    const wxRect picture(0, 0, m_shown.GetWidth(), m_shown.GetHeight());
     for (wxRect edge : edges)
     {
         edge.Intersect(picture);
         if (edge.IsEmpty())
             continue; // beyond a picture smaller than the box: not drawn
-        wxImage strip = m_view.GetSubImage(edge);
+        wxImage strip = m_shown.GetSubImage(edge);
         unsigned char* rgb = strip.GetData();
         for (int i = 0; i < edge.width * edge.height * 3; ++i)
             rgb[i] = static_cast<unsigned char>(~rgb[i]);
@@ -258,6 +347,7 @@ void CaptureFrame::OnMouse(wxMouseEvent& event)
     }
     else if (event.GetEventType() == wxEVT_LEFT_DOWN)
     {
+        PlayerActs();
         m_pressed = true;
         // Keeps the box following the pointer, and the release coming here,
         // when the pointer leaves the window with the button held.
@@ -282,7 +372,14 @@ void CaptureFrame::OnMouse(wxMouseEvent& event)
 void CaptureFrame::FollowPointer(const wxPoint& client)
 {
     m_pointerFollowed = ClientToScreen(client);
-    MoveBox(client.x - BOX_WIDTH / 2, client.y - BOX_HEIGHT / 2);
+    // A window shown as it opened, under a pointer that has not moved, is
+    // not yet the player's doing.
+    if (m_pointerFollowed == m_pointerAtOpen && !m_playerActed)
+        return;
+    PlayerActs();
+    // On the view's pixels, however magnified.
+    const auto toView = [this](int at) { return at >= 0 ? at / m_zoom : -((m_zoom - 1 - at) / m_zoom); };
+    MoveBox(toView(client.x) - BOX_WIDTH / 2, toView(client.y) - BOX_HEIGHT / 2);
 }
 
 void CaptureFrame::OnIdle(wxIdleEvent& event)
@@ -310,6 +407,7 @@ void CaptureFrame::OnMouseWheel(wxMouseEvent& event)
         event.Skip();
         return;
     }
+    PlayerActs();
     // Touchpads send fractions of a step; they add up to whole ones.
     const int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
     m_wheelRotation += event.GetWheelRotation();
@@ -328,8 +426,20 @@ void CaptureFrame::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 
 void CaptureFrame::OnKeyDown(wxKeyEvent& event)
 {
+    PlayerActs();
     switch (event.GetKeyCode())
     {
+    case WXK_TAB:
+        // Through the faces, widest first, then left to right; backwards
+        // with Shift. Without a face, the toolkit's.
+        if (m_faces.empty())
+        {
+            event.Skip();
+            break;
+        }
+        FrameFaceInTurn(event.ShiftDown() ? (m_faceShown + m_faces.size() - 1) % m_faces.size()
+                                          : (m_faceShown + 1) % m_faces.size());
+        break;
     case WXK_RETURN:
     case WXK_SPACE:
         SavePortrait();
@@ -368,8 +478,8 @@ void CaptureFrame::OnKeyDown(wxKeyEvent& event)
 
 void CaptureFrame::MoveBox(int x, int y)
 {
-    RefreshRect(wxRect(m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT), false);
+    RefreshRect(wxRect(m_boxX * m_zoom, m_boxY * m_zoom, BOX_WIDTH * m_zoom, BOX_HEIGHT * m_zoom), false);
     m_boxX = std::max(0, std::min(x, m_view.GetWidth() - BOX_WIDTH));
     m_boxY = std::max(0, std::min(y, m_view.GetHeight() - BOX_HEIGHT));
-    RefreshRect(wxRect(m_boxX, m_boxY, BOX_WIDTH, BOX_HEIGHT), false);
+    RefreshRect(wxRect(m_boxX * m_zoom, m_boxY * m_zoom, BOX_WIDTH * m_zoom, BOX_HEIGHT * m_zoom), false);
 }

@@ -4,7 +4,11 @@
 // the box is always BOX_WIDTH x BOX_HEIGHT pixels on the screen, and a
 // capture takes the picture area under it, averaged down to the portrait's
 // size from the picture itself. A picture that holds a face opens with the
-// box on it, at the scale that frames it (FaceFraming.h).
+// box on it, at the scale that frames it (FaceFraming.h); Tab goes through
+// the faces. A view smaller than MAGNIFIED_SIDE on its shorter side, of a
+// picture shown below the scale at which it fits, is shown magnified by a
+// whole factor, the box with it, so that the window shows the portrait's
+// own pixels and is never a postage stamp.
 #ifndef LUMBRAKE_CAPTURE_CAPTUREFRAME_H
 #define LUMBRAKE_CAPTURE_CAPTUREFRAME_H
 
@@ -19,8 +23,15 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <thread>
+#include <vector>
+
 // No picture larger than this is shown: it would take gigabytes.
 const unsigned long long MOST_SHOWN_PIXELS = 256ull * 1024 * 1024;
+
+// The shorter side a view shown below its picture's fitting scale is
+// magnified to, at least, in the window's own pixels.
+const int MAGNIFIED_SIDE = 240;
 
 class CaptureFrame : public wxFrame
 {
@@ -44,14 +55,31 @@ public:
     // The portrait's pixels: the picture area under the box, upright.
     RgbPixels CapturedPixels() const;
 
+    // The box's top-left corner in pixels of the view (the picture at the
+    // scale shown), whatever the magnification.
     wxPoint GetBoxPosition() const { return wxPoint(m_boxX, m_boxY); }
     ViewScale GetScale() const { return VIEW_LADDER[m_rung]; }
+    // Window pixels per view pixel.
+    int GetMagnification() const { return m_zoom; }
+    // Waits for the finer face search made after the first paint; what it
+    // found is then handled with the next events.
+    void FinishFaceSearch();
 
 private:
     // The scale and the box's place the picture opens with: the largest
-    // scale at which it fits and the top-left corner, or where its most
-    // prominent face is framed.
+    // scale at which it fits and the top-left corner, or where its widest
+    // face is framed; then a finer search for faces begins.
     void OpenAtItsFace(FaceFinder& faces);
+    // Keeps the faces found, in turn, and frames the first of them.
+    void TakeFaces(const std::vector<FoundFace>& found, double copyScale);
+    // What the finer search found, on the window's thread: framed while
+    // the player has not yet touched the window.
+    void TakeFinerFaces(const std::vector<FoundFace>& found, double copyScale);
+    // Shows the face at this place in turn at its own rung, the box on it.
+    void FrameFaceInTurn(size_t index);
+    // The player moved the pointer over the window, pressed a key or
+    // turned the wheel: from now on nothing moves the box but the player.
+    void PlayerActs() { m_playerActed = true; }
     // The picture upright at the ladder's rung; not ok if it can't be
     // decoded.
     wxImage ViewAt(int rung) const;
@@ -87,7 +115,10 @@ private:
     // What the window shows: the picture upright at the rung's scale.
     int m_rung;
     wxImage m_view;
+    // The view magnified by m_zoom, as the window shows it.
+    wxImage m_shown;
     wxBitmap m_bitmap;
+    int m_zoom = 1;
     int m_boxX;
     int m_boxY;
     // Wheel turns not yet a whole step, as touchpads send them.
@@ -99,6 +130,17 @@ private:
     // position the box was last put under.
     wxPoint m_pointerSeen;
     wxPoint m_pointerFollowed;
+    // Where the pointer was when the window opened.
+    wxPoint m_pointerAtOpen;
+
+    // The faces found, in turn (FacesInTurn), in pixels of a copy with
+    // m_facesScale copy pixels per picture pixel; the one Tab showed last.
+    std::vector<FoundFace> m_faces;
+    double m_facesScale = 1;
+    size_t m_faceShown = 0;
+    bool m_playerActed = false;
+    // The finer search, on a thread of its own once the window is painted.
+    std::thread m_finerSearch;
 
     wxDECLARE_EVENT_TABLE();
 };

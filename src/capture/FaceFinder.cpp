@@ -35,7 +35,7 @@ void FaceFinder::Make()
         m_detector = m_part.make();
 }
 
-std::vector<FoundFace> FaceFinder::Find(RgbView picture)
+std::vector<FoundFace> FaceFinder::Find(RgbView picture, bool doubled)
 {
     Prepare();
     const std::lock_guard<std::mutex> lock(m_searching);
@@ -44,7 +44,8 @@ std::vector<FoundFace> FaceFinder::Find(RgbView picture)
     if (!m_detector || !picture.data)
         return {};
     std::vector<FoundFace> faces(MOST_FACES);
-    const int found = m_part.find(m_detector, picture.data, picture.width, picture.height, faces.data(), MOST_FACES);
+    const int found = m_part.find(m_detector, picture.data, picture.width, picture.height, doubled ? 1 : 0, faces.data(),
+                                 MOST_FACES);
     faces.resize(size_t(found > 0 ? found : 0));
     return faces;
 }

@@ -24,10 +24,10 @@ public:
     // Starts making the detector, once.
     void Prepare();
 
-    // The faces in the picture, as it is given (upright); none where the
-    // detector could not be loaded or made. One search at a time, on any
-    // thread.
-    std::vector<FoundFace> Find(RgbView picture);
+    // The faces in the picture, as it is given (upright), searched doubled
+    // in size where asked (faces/FaceDetection.h); none where the detector
+    // could not be loaded or made. One search at a time, on any thread.
+    std::vector<FoundFace> Find(RgbView picture, bool doubled = false);
 
 private:
     // The worker's job: load the detector's part and make it.

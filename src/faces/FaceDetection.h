@@ -27,16 +27,18 @@ struct FaceDetector;
 typedef struct FaceDetector* (*MakeFaceDetectorFunction)(void);
 typedef void (*FreeFaceDetectorFunction)(struct FaceDetector* detector);
 // The faces in a picture of width x height pixels, three bytes each (red,
-// green, blue), row after row; at most most of them, into faces. How many
-// were found, or -1 when the search failed. One search at a time per
-// detector, on any thread.
+// green, blue), row after row; at most most of them, into faces. With
+// doubled, the picture is searched enlarged twice in each direction, for
+// faces of half the size the detector finds otherwise; the faces are
+// still in the given picture's pixels. How many were found, or -1 when the
+// search failed. One search at a time per detector, on any thread.
 typedef int (*FindFacesFunction)(struct FaceDetector* detector, const unsigned char* rgb, int width, int height,
-                                 struct FoundFace* faces, int most);
+                                 int doubled, struct FoundFace* faces, int most);
 
 // The detector's entries, by these names in its shared library.
 struct FaceDetector* LumbrakeMakeFaceDetector(void);
 void LumbrakeFreeFaceDetector(struct FaceDetector* detector);
-int LumbrakeFindFaces(struct FaceDetector* detector, const unsigned char* rgb, int width, int height,
+int LumbrakeFindFaces(struct FaceDetector* detector, const unsigned char* rgb, int width, int height, int doubled,
                       struct FoundFace* faces, int most);
 }
 

@@ -190,7 +190,7 @@ extern "C" void LumbrakeFreeFaceDetector(FaceDetector* detector)
 }
 
 extern "C" int LumbrakeFindFaces(FaceDetector* detector, const unsigned char* rgb, int width, int height,
-                                 FoundFace* faces, int most)
+                                 int doubled, FoundFace* faces, int most)
 {
     if (!detector || !rgb || width <= 0 || height <= 0 || most < 0)
         return -1;
@@ -204,6 +204,11 @@ extern "C" int LumbrakeFindFaces(FaceDetector* detector, const unsigned char* rg
                 const unsigned char* pixel = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
                 dlib::assign_pixel(grey[y][x], dlib::rgb_pixel(pixel[0], pixel[1], pixel[2]));
             }
+        // Enlarged as dlib enlarges a picture for faces smaller than its
+        // filters.
+        dlib::pyramid_down<2> halves;
+        if (doubled)
+            dlib::pyramid_up(grey, halves);
 
         const unsigned long count = LevelsOf(dlib::get_rect(grey), detector->limits);
         const size_t filters = detector->filters.size();
@@ -309,7 +314,8 @@ extern "C" int LumbrakeFindFaces(FaceDetector* detector, const unsigned char* rg
         const int given = std::min(most, int(kept.size()));
         for (int i = 0; i < given; ++i)
         {
-            const dlib::rectangle& box = kept[size_t(i)].rect;
+            const dlib::rectangle box =
+                doubled ? dlib::rectangle(halves.rect_down(kept[size_t(i)].rect)) : kept[size_t(i)].rect;
             faces[i] = {int(box.left()), int(box.top()), int(box.width()), int(box.height()),
                         kept[size_t(i)].detection_confidence};
         }

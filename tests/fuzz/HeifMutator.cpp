@@ -37,9 +37,10 @@ uint64_t ReadBig(const uint8_t* at, size_t bytes)
     return value;
 }
 
+// Of at most 8 bytes.
 void WriteBig(uint8_t* at, size_t bytes, uint64_t value)
 {
-    for (size_t i = 0; i < bytes; ++i)
+    for (size_t i = 0; i < bytes && i < 8; ++i)
         at[bytes - 1 - i] = uint8_t(value >> (8 * i));
 }
 
@@ -172,14 +173,14 @@ void Relocate(std::vector<Node>& nodes, int64_t delta)
             at += baseSize;
             const uint64_t extents = ReadBig(p.data() + at, 2);
             at += 2;
-            if (method == 0 && baseSize >= 4)
+            if (method == 0 && (baseSize == 4 || baseSize == 8))
                 WriteBig(p.data() + base, baseSize, ReadBig(p.data() + base, baseSize) + uint64_t(delta));
             for (uint64_t e = 0; e < extents; ++e)
             {
                 if (at + indexSize + offsetSize + lengthSize > p.size())
                     return;
                 at += indexSize;
-                if (method == 0 && baseSize < 4 && offsetSize >= 4)
+                if (method == 0 && baseSize != 4 && baseSize != 8 && (offsetSize == 4 || offsetSize == 8))
                     WriteBig(p.data() + at, offsetSize, ReadBig(p.data() + at, offsetSize) + uint64_t(delta));
                 at += offsetSize + lengthSize;
             }

@@ -27,6 +27,9 @@ CaptureFrame* FrameFixture::OpenFile(const std::vector<unsigned char>& file, con
     WriteBytes(path, file);
     m_frame = new CaptureFrame(path, m_dir.Path(), lastLogin, Faces(), m_errors);
     ShowAndWait(m_frame);
+    // Settled: the finer face search has framed what it found.
+    m_frame->FinishFaceSearch();
+    ProcessPendingEvents();
     return m_frame;
 }
 
