@@ -790,6 +790,85 @@ TEST_F(CaptureFrameTest, TheFinerSearchNeverMovesTheBoxOnceThePlayerActs)
     EXPECT_EQ(m_frame->GetBoxPosition(), wxPoint(1, 0));
 }
 
+wxImage LoadFixture(const char* name)
+{
+    const wxLogNull quiet; // libpng's word on astronaut.png's colour profile
+    wxImage image;
+    image.LoadFile(wxString::FromUTF8(PictureFixture(name)), wxBITMAP_TYPE_ANY);
+    return image;
+}
+
+// Photos no one here made (tests/fixtures/pictures/README.md), as they are
+// and put together: each opens with its widest face framed, at the scale
+// that makes it at most 36 pixels wide, the box centred on it; a cat's face
+// is no face.
+TEST_F(CaptureFrameTest, RealPhotosOpenWithTheirWidestFaceFramed)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
+    const wxImage astronaut = LoadFixture("astronaut.png"), hopper = LoadFixture("hopper.jpg");
+    ASSERT_TRUE(astronaut.IsOk() && hopper.IsOk());
+    // Where each face is in its own photo.
+    const wxRect astronautFace(179, 83, 88, 88), hopperFace(37, 26, 53, 53);
+    const auto scaled = [](const wxImage& image, double zoom) {
+        return image.Scale(int(std::lround(image.GetWidth() * zoom)), int(std::lround(image.GetHeight() * zoom)),
+                           wxIMAGE_QUALITY_HIGH);
+    };
+    const auto placed = [](const wxRect& face, double zoom, wxPoint at) {
+        return wxRect(at.x + int(std::lround(face.x * zoom)), at.y + int(std::lround(face.y * zoom)),
+                      int(std::lround(face.width * zoom)), int(std::lround(face.height * zoom)));
+    };
+    // Three people, the middle one's face the widest.
+    wxImage group = MakeGradient(1320, 560);
+    group.Paste(scaled(astronaut, 0.9), 0, 40);
+    group.Paste(scaled(hopper, 2.5), 470, 100);
+    group.Paste(astronaut.Mirror(), 800, 20);
+    // A close-up: the astronaut's head, three times enlarged.
+    const wxImage closeUp = scaled(astronaut.GetSubImage({130, 30, 190, 230}), 3);
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        bool hasFace;
+        wxRect face; // in the upright picture
+    } cases[] = {
+        {"a small close-up", ReadBytes(PictureFixture("hopper.jpg")), true, hopperFace},
+        {"a close-up", EncodeWithToolkit(closeUp, wxBITMAP_TYPE_JPEG), true, {147, 159, 264, 264}},
+        {"a small group", EncodeWithToolkit(group, wxBITMAP_TYPE_JPEG), true, placed(hopperFace, 2.5, {470, 100})},
+        {"tagged as turned",
+         WithApp1(EncodeWithToolkit(scaled(hopper, 4).Rotate90(false), wxBITMAP_TYPE_JPEG), ExifOrientationBlock(6)),
+         true, placed(hopperFace, 4, {0, 0})},
+        {"a cat", ReadBytes(PictureFixture("chelsea.jpg")), false, {}},
+        {"a cat, larger than the screen", EncodeWithToolkit(scaled(LoadFixture("chelsea.jpg"), 4), wxBITMAP_TYPE_JPEG),
+         false, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CaptureFrame* frame = OpenFile(c.file, "photo.jpg");
+        const ViewScale scale = frame->GetScale();
+        const wxPoint box = frame->GetBoxPosition();
+        if (!c.hasFace)
+        {
+            EXPECT_EQ(box, wxPoint(0, 0));
+        }
+        else
+        {
+            const double shownWidth = c.face.width * double(scale.numerator) / scale.denominator;
+            EXPECT_LE(shownWidth, 36 * 1.15);
+            EXPECT_GT(shownWidth, 36 / 1.2 / 1.15);
+            const wxSize view = ViewSize(frame);
+            const double centreX = (c.face.x + c.face.width / 2.0) * scale.numerator / scale.denominator;
+            const double centreY = (c.face.y + c.face.height / 2.0) * scale.numerator / scale.denominator;
+            EXPECT_NEAR(box.x, std::max(0.0, std::min(centreX - 24, view.x - 48.0)), 5);
+            EXPECT_NEAR(box.y, std::max(0.0, std::min(centreY - 28, view.y - 56.0)), 5);
+            // Never a postage stamp.
+            EXPECT_GE(std::min(frame->GetClientSize().x, frame->GetClientSize().y), MAGNIFIED_SIDE);
+        }
+        frame->Destroy();
+        ProcessPendingEvents();
+    }
+}
+
 // Tab goes through every face found, each at its own scale with the box
 // centred on it, the widest first; Shift+Tab goes back.
 TEST_F(CaptureFrameTest, TabGoesThroughTheFaces)
