@@ -61,6 +61,16 @@ echo "Making the pictures..."
 /usr/bin/convert source.ppm -crop 4000x3000+0+0 +repage \
   \( "$repo/tests/fixtures/pictures/astronaut.png" -resize 450% \) -geometry +1500+400 -composite \
   -quality 90 -sampling-factor 2x2 face-4000x3000.jpg
+# A person a few metres off in a phone photo (a face of about 195 pixels,
+# 4.9 % of the width), which the finer search after the first paint finds;
+# and a small picture whose face is about 50 pixels wide, which the first
+# search finds in a copy the detector doubles.
+/usr/bin/convert source.ppm -crop 4000x3000+0+0 +repage \
+  \( "$repo/tests/fixtures/pictures/astronaut.png" -resize 220% \) -geometry +2200+900 -composite \
+  -quality 90 -sampling-factor 2x2 far-face-4000x3000.jpg
+/usr/bin/convert source.ppm -crop 500x375+0+0 +repage \
+  \( "$repo/tests/fixtures/pictures/astronaut.png" -resize 57% \) -geometry +150+40 -composite \
+  -quality 90 -sampling-factor 2x2 small-face-500x375.jpg
 # A phone's photos: a JPEG, a HEIC as phones write it (a grid of 512 x 512
 # tiles, coded as bench/make-tiled-heic.py codes them), the same HEIC as one
 # coded picture, and a WebP.
@@ -224,6 +234,8 @@ pictures = {  # picture: (its decoder's command, its RGB size in MiB)
     "single-4032x3024.heic": (3, 4032 * 3024 * 3 / 2**20),
     "photo-4000x3000.webp": (4, 4000 * 3000 * 3 / 2**20),
     "face-4000x3000.jpg": (None, 4000 * 3000 * 3 / 2**20),
+    "far-face-4000x3000.jpg": (None, 4000 * 3000 * 3 / 2**20),
+    "small-face-500x375.jpg": (None, 500 * 375 * 3 / 2**20),
 }
 decoders = [r["median"] * 1000 for r in json.load(open("decoders.json"))["results"]]
 
