@@ -5,6 +5,7 @@
 #include "WindowTesting.h"
 
 #include "DialogTesting.h"
+#include "RunProgram.h"
 
 #include "capture/PortraitDialogs.h"
 #include "capture/SavePortrait.h"
@@ -345,6 +346,35 @@ TEST_F(SavePortraitTest, CaptureRequestsFromKeysAndMouseSave)
         EXPECT_TRUE(FrameIsClosing()) << c.name;
         ProcessPendingEvents();
     }
+}
+
+// The Return that chose the picture, still held as the window opens (the
+// selector answers on its press), repeats over the window: its repeats
+// save nothing until it has been let go; the next press saves.
+TEST_F(SavePortraitTest, ReturnHeldFromTheSelectorSavesNothingUntilLetGo)
+{
+    struct HeldReturn
+    {
+        HeldReturn() { RunProgram("/usr/bin/env", {"xdotool", "keydown", "Return"}, RunOptions{}); }
+        ~HeldReturn() { RunProgram("/usr/bin/env", {"xdotool", "keyup", "Return"}, RunOptions{}); }
+    };
+    MakeUserFiles(UsersFolder(), {"player01.usr"});
+    CaptureFrame* frame = nullptr;
+    {
+        const HeldReturn held;
+        frame = OpenFrame(MakeGradient(200, 150));
+        SendKey(WXK_RETURN); // a repeat: no dialog may open, nothing saved
+        EXPECT_FALSE(FileExists(UsersFolder() + "/player01.mug"));
+        EXPECT_FALSE(FrameIsClosing());
+    }
+    wxKeyEvent letGo(wxEVT_KEY_UP);
+    letGo.m_keyCode = WXK_RETURN;
+    letGo.SetEventObject(frame);
+    frame->ProcessWindowEvent(letGo);
+    wxString confirmation;
+    wxTEST_DIALOG(SendKey(WXK_RETURN), ExpectMessage(&confirmation));
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(m_picture, 0, 0));
+    ProcessPendingEvents();
 }
 
 TEST_F(SavePortraitTest, ReleaseWhosePressWasMadeElsewhereSavesNothing)

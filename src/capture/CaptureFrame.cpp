@@ -29,6 +29,7 @@ wxBEGIN_EVENT_TABLE(CaptureFrame, wxFrame)
     EVT_LEFT_UP(CaptureFrame::OnMouse)
     EVT_MOUSEWHEEL(CaptureFrame::OnMouseWheel)
     EVT_KEY_DOWN(CaptureFrame::OnKeyDown)
+    EVT_KEY_UP(CaptureFrame::OnKeyUp)
     EVT_MOUSE_CAPTURE_LOST(CaptureFrame::OnMouseCaptureLost)
     EVT_IDLE(CaptureFrame::OnIdle)
 wxEND_EVENT_TABLE()
@@ -74,6 +75,12 @@ CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir,
             m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
     }
     m_pointerSeen = m_pointerFollowed = m_pointerAtOpen = wxGetMousePosition();
+    // The Return that chose the picture may still be held as the window
+    // opens, and its repeats would save the portrait unframed: a key held
+    // from before saves nothing until it has been let go.
+    for (int key : {int(WXK_RETURN), int(WXK_NUMPAD_ENTER), int(WXK_SPACE)})
+        if (wxGetKeyState(wxKeyCode(key)))
+            m_heldFromBefore.push_back(key);
     OpenAtItsFace(faces);
     SetIcon(LumbrakeIcon());
     // A frame without child windows takes no keyboard focus on GTK unless
@@ -424,8 +431,17 @@ void CaptureFrame::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
     m_pressed = false;
 }
 
+void CaptureFrame::OnKeyUp(wxKeyEvent& event)
+{
+    m_heldFromBefore.erase(std::remove(m_heldFromBefore.begin(), m_heldFromBefore.end(), event.GetKeyCode()),
+                           m_heldFromBefore.end());
+    event.Skip();
+}
+
 void CaptureFrame::OnKeyDown(wxKeyEvent& event)
 {
+    if (std::find(m_heldFromBefore.begin(), m_heldFromBefore.end(), event.GetKeyCode()) != m_heldFromBefore.end())
+        return;
     PlayerActs();
     switch (event.GetKeyCode())
     {

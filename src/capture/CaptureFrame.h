@@ -102,6 +102,7 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
     // Catches up with a pointer whose last move never arrived.
     void OnIdle(wxIdleEvent& event);
@@ -139,6 +140,8 @@ private:
     double m_facesScale = 1;
     size_t m_faceShown = 0;
     bool m_playerActed = false;
+    // Keys that saves are made with, held down as the window opened.
+    std::vector<int> m_heldFromBefore;
     // The finer search, on a thread of its own once the window is painted.
     std::thread m_finerSearch;
 

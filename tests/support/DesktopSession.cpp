@@ -263,6 +263,19 @@ void DesktopSession::Keys(const std::string& window, const std::vector<std::stri
     Pause(200);
 }
 
+void DesktopSession::HoldKey(const std::string& window, const std::string& key)
+{
+    if (!Focus(window) && !IsShown(window))
+        return;
+    Xdotool({"keydown", key});
+}
+
+void DesktopSession::LetGoOfKey(const std::string& key)
+{
+    Xdotool({"keyup", key});
+    Pause(200);
+}
+
 void DesktopSession::Type(const std::string& window, const std::string& text, int delayMs)
 {
     if (!Focus(window) && !IsShown(window))

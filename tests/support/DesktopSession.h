@@ -50,6 +50,10 @@ public:
     // that a selector closing meanwhile opened.
     bool Focus(const std::string& window);
     void Keys(const std::string& window, const std::vector<std::string>& keys);
+    // Presses the key in the window and holds it, the keyboard repeating
+    // it, until let go of wherever the focus is then.
+    void HoldKey(const std::string& window, const std::string& key);
+    void LetGoOfKey(const std::string& key);
     // Types with a pause of delayMs between keys.
     void Type(const std::string& window, const std::string& text, int delayMs = 20);
     void MovePointer(const std::string& window, int x, int y);
