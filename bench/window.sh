@@ -182,17 +182,25 @@ def one_run(picture, program_path=exe, view=None, how="typed"):
         if how == "typed":
             xdotool("key", "--window", str(selector), "ctrl+l")
             xdotool("type", "--window", str(selector), os.path.abspath(picture))
-        time.sleep(0.5)  # the selector takes the typed path in, or lists its folder
-        if how == "double-click":
-            xdotool("mousemove", "--window", str(selector), *map(str, FIRST_ROW), "click", "1")
-            time.sleep(0.05)
-        start = time.monotonic()
-        if how == "double-click":
-            xdotool("click", "1")
+        time.sleep(0.5 if how == "typed" else 1)  # the selector takes the typed path in, or lists its folder
+        # A selector still open after a few seconds did not take the
+        # choice (a completion list shown late takes the Return): the
+        # choice is made again, and timed from then. A double-click is
+        # timed from its second press, 80 ms after its first.
+        for attempt in range(5):
+            start = time.monotonic()
+            if how == "double-click":
+                xdotool("mousemove", "--window", str(selector), *map(str, FIRST_ROW),
+                        "click", "--repeat", "2", "--delay", "80", "1")
+                start += 0.08
+            else:
+                xdotool("key", "--window", str(selector), "Return")
+            while shown(selector) and time.monotonic() - start < 5:
+                time.sleep(0.001)
+            if not shown(selector):
+                break
         else:
-            xdotool("key", "--window", str(selector), "Return")
-        while shown(selector):
-            time.sleep(0.001)
+            raise SystemExit(f"the selector never took {picture} ({how})")
         gone = time.monotonic()
         frame = window_of(program.pid, "^Vultane v2.0$")
         while not painted(frame):
