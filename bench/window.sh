@@ -213,6 +213,16 @@ def one_run(picture, program_path=exe, view=None, how="typed"):
         program.kill()
         program.wait()
 
+def one_run_again(*args, **kwargs):
+    # A run whose window never came is run again, twice at most, and said.
+    for attempt in range(3):
+        try:
+            return one_run(*args, **kwargs)
+        except SystemExit as failure:
+            print(f"run again: {args[0]} {kwargs.get('how', 'typed')}: {failure}", file=sys.stderr)
+            if attempt == 2:
+                raise
+
 def to_selector(environment):
     start = time.monotonic()
     program = subprocess.Popen([exe], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -257,25 +267,25 @@ programs = [("this build", exe)] + ([("--against", against)] if against else [])
 results = {name: {} for name, _ in programs}
 for picture in pictures:
     for _, path in programs:
-        one_run(picture, path)  # the first run reads everything from disk
+        one_run_again(picture, path)  # the first run reads everything from disk
     measured = {name: [] for name, _ in programs}
     for _ in range(runs):
         for name, path in programs:
-            measured[name].append(one_run(picture, path))
+            measured[name].append(one_run_again(picture, path))
     for name, _ in programs:
         results[name][picture] = medians(measured[name])
-bare = medians([one_run("photo-48x56.jpg", "./bare-selector") for _ in range(runs + 1)][1:])
+bare = medians([one_run_again("photo-48x56.jpg", "./bare-selector") for _ in range(runs + 1)][1:])
 # The other ways of choosing the 48 x 56 picture, here and in the bare
 # program.
 ways = {}
 for how in ("double-click", "return-in-list"):
-    ways[how] = {name: medians([one_run("photo-48x56.jpg", path, how=how) for _ in range(runs + 1)][1:])
+    ways[how] = {name: medians([one_run_again("photo-48x56.jpg", path, how=how) for _ in range(runs + 1)][1:])
                  for name, path in programs + [("bare toolkit program", "./bare-selector")]}
 # The toolkit's own cost of a window the size of a photo's view: the bare
 # program drawing a white bitmap of that size (a 4032 x 3024 photo at a
 # third), the part of "after selector" that is GTK and the X server's.
 BARE_VIEW = "1344x1008"
-bare_view = medians([one_run("photo-48x56.jpg", "./bare-selector", BARE_VIEW) for _ in range(runs + 1)][1:])
+bare_view = medians([one_run_again("photo-48x56.jpg", "./bare-selector", BARE_VIEW) for _ in range(runs + 1)][1:])
 
 mine = results["this build"]
 baseline = mine["photo-48x56.jpg"][2]

@@ -82,9 +82,10 @@ TEST(FaceFraming, TheBoxIsCentredOnTheFace)
 }
 
 // The first search's copy has the most detail within 1024 x 768 pixels, up
-// to twice the picture's own: whatever the screen, so that the same face is
-// found on a small screen as on a large one. The finer one makes a face 40
-// pixels wide, or 4 % of the picture's longer side, 80 pixels wide.
+// to the picture's own: whatever the screen, so that the same face is found
+// on a small screen as on a large one. The finer one makes a face 40 pixels
+// wide, or 4 % of the picture's longer side, 80 pixels wide, doubling a
+// small picture.
 TEST(FaceFraming, SearchedCopiesDependOnThePictureAlone)
 {
     const struct
@@ -101,10 +102,10 @@ TEST(FaceFraming, SearchedCopiesDependOnThePictureAlone)
         {1024, 768, {{1, 1}, false}, {{1, 1}, true}, true},
         // within the finer budget, faces of 48 pixels
         {1025, 768, {{5, 6}, false}, {{5, 6}, true}, true},
-        // small pictures, searched doubled at once where it fits
-        {500, 375, {{1, 1}, true}, {{1, 1}, true}, false},
-        {128, 160, {{1, 1}, true}, {{1, 1}, true}, false},
-        {640, 480, {{3, 4}, true}, {{1, 1}, true}, true},
+        // small pictures, searched doubled once the window is painted
+        {500, 375, {{1, 1}, false}, {{1, 1}, true}, true},
+        {128, 160, {{1, 1}, false}, {{1, 1}, true}, true},
+        {640, 480, {{1, 1}, false}, {{1, 1}, true}, true},
         // a photo of 1500 pixels: faces of 60 pixels made 80
         {1500, 1000, {{2, 3}, false}, {{2, 3}, true}, true},
     };

@@ -46,9 +46,11 @@ long long SearchPlan::Pixels(int width, int height) const
 
 SearchPlan FirstSearch(int width, int height)
 {
+    // Never doubled: on two cores a doubled search of a small picture
+    // made the first paint half as late again.
     const std::vector<SearchPlan> plans = Plans();
     for (const SearchPlan& plan : plans)
-        if (plan.Pixels(width, height) <= MOST_SEARCHED_PIXELS)
+        if (!plan.doubled && plan.Pixels(width, height) <= MOST_SEARCHED_PIXELS)
             return plan;
     return plans.back();
 }

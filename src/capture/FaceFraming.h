@@ -17,10 +17,11 @@ const int FRAMED_FACE_WIDTH = 36;
 const int LEAST_FOUND_FACE = 80;
 
 // Before the window first shows the picture, the detector is given a copy
-// of it of at most this many pixels: a search of it takes about 50 ms on
-// four cores. Afterwards, a finer copy of at most MOST_FINER_PIXELS is
-// searched, so that faces at least LEAST_FRAMED_FACE pixels wide, or a
-// FACE_SHARE of a photo's longer side, are found too.
+// of it of at most this many pixels, never enlarged: a search of it takes
+// about 50 ms on four cores. Afterwards, a finer copy of at most
+// MOST_FINER_PIXELS is searched, enlarged for a small picture, so that
+// faces at least LEAST_FRAMED_FACE pixels wide, or a FACE_SHARE of a
+// photo's longer side, are found too.
 const long long MOST_SEARCHED_PIXELS = 1024 * 768;
 const long long MOST_FINER_PIXELS = 2048 * 1536;
 const int LEAST_FRAMED_FACE = 40;
@@ -43,8 +44,8 @@ struct SearchPlan
 };
 
 // The search made before the first paint of a picture of width x height
-// pixels (upright): the most detail within MOST_SEARCHED_PIXELS, up to
-// twice the picture's own; whatever the screen.
+// pixels (upright): the most detail within MOST_SEARCHED_PIXELS, up to the
+// picture's own; whatever the screen.
 SearchPlan FirstSearch(int width, int height);
 
 // The finer search, made after the first paint: the least detail at which
