@@ -9,6 +9,7 @@
 #   bash bench/window.sh                      # every picture, 5 runs each
 #   bash bench/window.sh --small              # fewer runs, a quick check that it runs
 #   bash bench/window.sh --against OTHER      # and another build's lumbrake, run by turns
+#   bash bench/window.sh --only PICTURE       # that picture alone (and the 48 x 56 one)
 # The 48 x 56 picture is also chosen by a double-click in the selector's list
 # and by Return there, beside the typed path the other pictures take.
 # References, measured in the same run: each photo's decoder on its own
@@ -26,10 +27,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=5
 against=""
+only=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --small) runs=2 ;;
     --against) against=$(realpath "$2"); shift ;;
+    --only) only="$2"; shift ;;
     *) echo "bench/window.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -91,11 +94,11 @@ decoders=(
 )
 hyperfine -N --style none --warmup 1 --runs "$runs" --export-json decoders.json "${decoders[@]}" >/dev/null 2>&1
 
-xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' /usr/bin/python3 - "$exe" "$runs" "$against" <<'PY'
+xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' /usr/bin/python3 - "$exe" "$runs" "$against" "$only" <<'PY'
 import json, os, statistics, subprocess, sys, time
 from Xlib import X, display as xdisplay, error as xerror
 
-exe, runs, against = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+exe, runs, against, only = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 screen = xdisplay.Display()
 
 # A player's home with 50 Wine prefixes as launchers lay them out, each
@@ -256,6 +259,8 @@ pictures = {  # picture: (its decoder's command, its RGB size in MiB)
     "small-face-500x375.jpg": (None, 500 * 375 * 3 / 2**20),
 }
 decoders = [r["median"] * 1000 for r in json.load(open("decoders.json"))["results"]]
+if only:
+    pictures = {name: value for name, value in pictures.items() if name in (only, "photo-48x56.jpg")}
 
 def medians(measured):
     return (statistics.median(m[0] for m in measured) * 1000, statistics.median(m[1] for m in measured) * 1000,
