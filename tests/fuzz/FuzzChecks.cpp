@@ -11,6 +11,7 @@
 #include "formats/WebpPicture.h"
 #include "handlers/ImagePixels.h"
 #include "formats/JpegErrors.h"
+#include "formats/LibraryFormat.h"
 #include "handlers/LibraryImageHandler.h"
 #include "formats/Orientation.h"
 #include "formats/PortraitFile.h"
@@ -195,6 +196,12 @@ std::string CheckCornerDecoder(const uint8_t* data, size_t size)
         return ""; // damage below the corner: converting it is the point
     if (corner.width != std::min(whole.GetWidth(), BOX_WIDTH) || corner.height != std::min(whole.GetHeight(), BOX_HEIGHT))
         return "the corner's size differs from the toolkit's picture";
+    // Of a HEIF picture, its size only: libde265 decodes some damaged
+    // streams, without a word, from memory it never wrote, to other pixels
+    // at a decode now and then (CheckWindowDecoders). The corner's pixels
+    // are held to the whole picture's on sound files (LibraryFormatsTest).
+    if (RecogniseLibraryFormat(data, size) == LibraryFormat::HEIF)
+        return CheckWindowDecoders(data, size, whole);
     for (int y = 0; y < corner.height; ++y)
         if (std::memcmp(corner.data.data() + size_t(y) * corner.width * 3,
                         whole.GetData() + size_t(y) * whole.GetWidth() * 3, size_t(corner.width) * 3) != 0)
