@@ -265,6 +265,12 @@ TEST(HeifCanvas, EveryCanvasDecodedForThePrimaryPictureCounts)
          ReadBytes(std::string(LUMBRAKE_FUZZ_CORPUS) + "/corner/heic_tiles_of_no_size_pasted_over_each_other"), false,
          0, 0},
 
+        // A tile with an alpha picture of its own, which libheif 1.15
+        // pasted reading past the alpha's plane (found by the fuzzer).
+        {"tile_with_an_alpha",
+         ReadBytes(std::string(LUMBRAKE_FUZZ_CORPUS) + "/batch/heic_tile_with_an_alpha_read_past_its_plane"), false,
+         0, 0},
+
         // Overlays libheif composes outside its buffers.
         {"overlay_input_above_its_canvas", RefusedFile("heic_overlay_input_one_row_above_its_canvas.heic"), false, 0,
          0},

@@ -135,10 +135,13 @@ private:
         if (!first || !first->hasIspe)
             return false;
         const HeifSize tile = first->ShownSize();
+        // A tile's own alpha picture is pasted with the tile's width,
+        // whatever its own (1.15 read past it; found by the fuzzer): no
+        // phone writes one, and it is refused.
         for (uint32_t part : grid.madeOf)
         {
             const HeifItem* other = m_layout.Find(part);
-            if (!other || !other->hasIspe || other->ShownSize().width != tile.width ||
+            if (!other || !other->hasIspe || !other->alphas.empty() || other->ShownSize().width != tile.width ||
                 other->ShownSize().height != tile.height)
                 return false;
         }
