@@ -623,6 +623,12 @@ TEST_F(CaptureFrameTest, PhotosWithAFaceOpenWithTheFaceFramed)
         {"a photo that fits the screen", {800, 600}, 1.5, {100, 50}, wxBITMAP_TYPE_PNG},
         {"astronaut.png as it is", {512, 512}, 1, {0, 0}, wxBITMAP_TYPE_PNG},
         {"face at the right and bottom edges", {1200, 900}, 2, {1200 - 560, 900 - 360}, wxBITMAP_TYPE_BMP},
+        // Faces too small for the first search: a small picture's, found
+        // in a copy the detector doubles, and a person's a few metres off
+        // in a phone photo (4.9 % of its width), in the finer copy
+        // searched once the window is painted.
+        {"a small picture, face 48 pixels wide", {400, 300}, 0.55, {60, 20}, wxBITMAP_TYPE_JPEG},
+        {"a phone photo, face 194 pixels wide", {4000, 3000}, 2.2, {2200, 900}, wxBITMAP_TYPE_JPEG},
     };
     for (const auto& c : cases)
     {
@@ -736,40 +742,6 @@ TEST_F(CaptureFrameTest, SmallViewsAreShownMagnifiedWithTheBox)
     EXPECT_EQ(frame->GetBoxPosition(), wxPoint(27, 9));
     ExpectShows(frame, MagnifiedWithOutline(view, 2, 27, 9));
     EXPECT_EQ(frame->CapturedPixels().data, AreaAverage(ViewOf(m_picture), {5, 6}, 27, 9, 48, 56).data);
-}
-
-// Faces too small for the first search are found too: a small picture's,
-// in a copy the detector doubles, and a person's a few metres off in a
-// phone photo (4.9 % of its width), in the finer copy searched once the
-// window is painted.
-TEST_F(CaptureFrameTest, SmallAndFarOffFacesAreFramed)
-{
-    ASSERT_NO_FATAL_FAILURE(ExpectTestDisplay());
-    const struct
-    {
-        const char* name;
-        wxSize size;
-        double zoom;
-        wxPoint at;
-    } cases[] = {
-        {"a small picture, face 48 pixels wide", {400, 300}, 0.55, {60, 20}},
-        {"a phone photo, face 194 pixels wide", {4000, 3000}, 2.2, {2200, 900}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const FacePhoto photo = MakeFacePhoto(c.size, c.zoom, c.at);
-        CaptureFrame* frame = OpenFile(EncodeWithToolkit(photo.picture, wxBITMAP_TYPE_JPEG), "face.jpg");
-        const ViewScale scale = frame->GetScale();
-        const double shownWidth = photo.face.width * double(scale.numerator) / scale.denominator;
-        EXPECT_LE(shownWidth, 36 * 1.1);
-        EXPECT_GT(shownWidth, 36 / 1.2 / 1.1);
-        const wxPoint box = frame->GetBoxPosition();
-        EXPECT_NEAR(box.x + 24, (photo.face.x + photo.face.width / 2.0) * scale.numerator / scale.denominator, 4);
-        EXPECT_NEAR(box.y + 28, (photo.face.y + photo.face.height / 2.0) * scale.numerator / scale.denominator, 4);
-        frame->Destroy();
-        ProcessPendingEvents();
-    }
 }
 
 // The finer search's face is framed only while the player has not touched
