@@ -155,7 +155,8 @@ bool HeifLayout::Read()
         return false;
     m_begin = meta.payload + 4;
     m_end = meta.end;
-    return ReadPrimary() && ReadItems() && m_items.count(m_primary) && ReadReferences() && ReadProperties();
+    return ReadPrimary() && ReadItems() && m_items.count(m_primary) && ReadReferences() && ReadProperties() &&
+           ReadLocations();
 }
 
 bool HeifLayout::ReadPrimary()
@@ -363,13 +364,13 @@ bool HeifLayout::ReadProperties()
     return true;
 }
 
-// The item's data as libheif gathers it: every extent of its first 'iloc'
-// entry, in the file (construction method 0) or in 'idat' (method 1).
-bool HeifLayout::ItemData(uint32_t id, std::vector<BytePiece>& pieces) const
+// Where each item's data lies: its first 'iloc' entry, read once. A file
+// whose 'iloc' does not read whole is refused, as libheif refuses it.
+bool HeifLayout::ReadLocations()
 {
     Box iloc;
     if (!FindBox(m_begin, m_end, "iloc", iloc))
-        return false;
+        return true; // no item then has data
     ByteReader reader = ReaderOf(iloc);
     const unsigned version = FullBoxVersion(reader);
     const unsigned sizes = unsigned(reader.BigEndian(2));
@@ -383,45 +384,54 @@ bool HeifLayout::ItemData(uint32_t id, std::vector<BytePiece>& pieces) const
     for (uint64_t i = 0; i < count && reader.Ok(); ++i)
     {
         const uint32_t item = uint32_t(reader.BigEndian(idSize));
-        const unsigned method = version >= 1 ? unsigned(reader.BigEndian(2) & 15) : 0;
+        ItemLocation location;
+        location.method = version >= 1 ? unsigned(reader.BigEndian(2) & 15) : 0;
         reader.Skip(2); // data reference: this file
-        const uint64_t base = LocationField(reader, baseSize);
+        location.base = LocationField(reader, baseSize);
         const uint64_t extents = reader.BigEndian(2);
-        std::vector<std::pair<uint64_t, uint64_t>> spans;
         for (uint64_t e = 0; e < extents && reader.Ok(); ++e)
         {
             if (version == 2)
                 LocationField(reader, indexSize);
             const uint64_t offset = LocationField(reader, offsetSize);
-            spans.emplace_back(offset, LocationField(reader, lengthSize));
+            location.spans.emplace_back(offset, LocationField(reader, lengthSize));
         }
-        if (!reader.Ok())
-            return false;
-        if (item != id)
-            continue;
-        const unsigned char* begin = m_file;
-        uint64_t available = m_size;
-        Box idat;
-        if (method == 1)
-        {
-            if (!FindBox(m_begin, m_end, "idat", idat))
-                return false;
-            begin = idat.payload;
-            available = uint64_t(idat.end - idat.payload);
-        }
-        else if (method != 0)
-        {
-            return false;
-        }
-        for (const auto& span : spans)
-        {
-            if (base > available || span.first > available - base || span.second > available - base - span.first)
-                return false;
-            pieces.push_back({begin + base + span.first, size_t(span.second)});
-        }
-        return true;
+        if (reader.Ok())
+            m_locations.emplace(item, std::move(location));
     }
-    return false;
+    return reader.Ok();
+}
+
+// The item's data as libheif gathers it: every extent of its first 'iloc'
+// entry, in the file (construction method 0) or in 'idat' (method 1).
+bool HeifLayout::ItemData(uint32_t id, std::vector<BytePiece>& pieces) const
+{
+    const auto found = m_locations.find(id);
+    if (found == m_locations.end())
+        return false;
+    const ItemLocation& location = found->second;
+    const unsigned char* begin = m_file;
+    uint64_t available = m_size;
+    Box idat;
+    if (location.method == 1)
+    {
+        if (!FindBox(m_begin, m_end, "idat", idat))
+            return false;
+        begin = idat.payload;
+        available = uint64_t(idat.end - idat.payload);
+    }
+    else if (location.method != 0)
+    {
+        return false;
+    }
+    const uint64_t base = location.base;
+    for (const auto& span : location.spans)
+    {
+        if (base > available || span.first > available - base || span.second > available - base - span.first)
+            return false;
+        pieces.push_back({begin + base + span.first, size_t(span.second)});
+    }
+    return true;
 }
 
 bool HeifLayout::Derivation(uint32_t id, const HeifItem& item, HeifDerivation& derivation) const

@@ -120,6 +120,7 @@ private:
     bool ReadItems();
     bool ReadReferences();
     bool ReadProperties();
+    bool ReadLocations();
     bool ItemData(uint32_t id, std::vector<BytePiece>& pieces) const;
 
     const unsigned char* m_file;
@@ -128,6 +129,14 @@ private:
     const unsigned char* m_end = nullptr;
     uint32_t m_primary = 0;
     std::map<uint32_t, HeifItem> m_items;
+
+    struct ItemLocation
+    {
+        unsigned method = 0;
+        uint64_t base = 0;
+        std::vector<std::pair<uint64_t, uint64_t>> spans; // offset, length
+    };
+    std::map<uint32_t, ItemLocation> m_locations;
 };
 
 #endif
