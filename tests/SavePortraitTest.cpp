@@ -41,14 +41,21 @@ ShownPortrait PortraitShownBy(wxWindow* dialog)
     return {};
 }
 
-// Every dialog opens wholly inside the work area of the display it is on.
+// Every dialog opens wholly inside the work area of the display it is on,
+// beside the capture window: the tests' windows leave room for it.
 void ExpectInsideTheWorkArea(wxDialog* dialog)
 {
     const int display = wxDisplay::GetFromWindow(dialog);
     ASSERT_NE(display, wxNOT_FOUND);
     const wxRect area = wxDisplay(unsigned(display)).GetClientArea();
-    EXPECT_TRUE(area.Contains(dialog->GetScreenRect())) << "at " << dialog->GetScreenRect().x << ","
-                                                         << dialog->GetScreenRect().y;
+    const wxRect at = dialog->GetScreenRect();
+    EXPECT_TRUE(area.Contains(at)) << "at " << at.x << "," << at.y;
+    for (const wxWindow* window : wxTopLevelWindows)
+    {
+        const bool picture = dynamic_cast<const CaptureFrame*>(window) && window->IsShown();
+        EXPECT_FALSE(picture && window->GetScreenRect().Intersects(at)) << "over the picture, at " << at.x << ","
+                                                                        << at.y;
+    }
 }
 
 // What the ID and choice dialogs must show: the portrait that will be
@@ -61,8 +68,15 @@ void ExpectShowsThePortrait(wxDialog* dialog, const wxImage& expected)
     ASSERT_TRUE(shown.actual.IsOk()) << "no portrait shown";
     EXPECT_EQ(PixelsOf(shown.actual), PixelsOf(expected));
     ASSERT_TRUE(shown.enlarged.IsOk()) << "no enlarged portrait";
-    EXPECT_EQ(PixelsOf(shown.enlarged),
-              PixelsOf(expected.Scale(3 * BOX_WIDTH, 3 * BOX_HEIGHT, wxIMAGE_QUALITY_NEAREST)));
+    // Each pixel a square of 3 x 3, the first row and column too.
+    ASSERT_EQ(shown.enlarged.GetSize(), wxSize(3 * BOX_WIDTH, 3 * BOX_HEIGHT));
+    int unlike = 0;
+    for (int y = 0; y < 3 * BOX_HEIGHT; ++y)
+        for (int x = 0; x < 3 * BOX_WIDTH; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                unlike += shown.enlarged.GetData()[(y * 3 * BOX_WIDTH + x) * 3 + channel] !=
+                          expected.GetData()[((y / 3) * BOX_WIDTH + x / 3) * 3 + channel];
+    EXPECT_EQ(unlike, 0) << "enlarged pixels unlike the portrait's";
 }
 
 // Answers the ID entry dialog: remembers what it offered, types an answer.
@@ -109,9 +123,17 @@ protected:
         ExpectShowsThePortrait(dialog, m_portrait);
         wxListBox* list = dialog->GetList();
         *m_offered = list->GetStrings();
-        // Five or six names are wholly visible at once.
-        EXPECT_EQ(list->GetSize().y, 150);
-        EXPECT_GE(list->GetSize().x, 200);
+        // Seven names are wholly visible at once, each of them whole up
+        // to the longest that is not scrolled to.
+        dialog->Show();
+        ProcessPendingEvents();
+        EXPECT_GE(list->GetCountPerPage(), LISTED_ROWS);
+        for (const wxString& name : list->GetStrings())
+        {
+            const int needed = name.length() <= size_t(LONGEST_LISTED) ? list->GetTextExtent(name).x : 0;
+            EXPECT_GE(list->GetClientSize().x, needed) << name;
+        }
+        dialog->Hide();
         EXPECT_EQ(list->GetSelection(), 0);
         list->SetSelection(m_pick);
         return m_button;
@@ -253,7 +275,8 @@ TEST_F(SavePortraitTest, OneUserFileNamesThePlayerWithoutAsking)
 
 TEST_F(SavePortraitTest, SeveralUserFilesAreOfferedByNameRegardlessOfCase)
 {
-    MakeUserFiles(UsersFolder(), {"erin.usr", "Dave.usr", "bob.usr", "Carol.usr", "alice.usr"});
+    MakeUserFiles(UsersFolder(), {"erin.usr", "Dave.usr", "bob.usr", "Carol.usr", "alice.usr",
+                                  "Wilhelmina-Augusta von Hohenzollern.usr"});
     CaptureFrame* frame = OpenFrame(MakeGradient(200, 150));
 
     wxArrayString offered;
@@ -262,7 +285,7 @@ TEST_F(SavePortraitTest, SeveralUserFilesAreOfferedByNameRegardlessOfCase)
                   ExpectUserChoice(&offered, 1, DecodePortrait(ExpectedPortrait(m_picture))),
                   ExpectMessage(&confirmation));
 
-    EXPECT_EQ(wxJoin(offered, ','), "alice,bob,Carol,Dave,erin");
+    EXPECT_EQ(wxJoin(offered, ','), "alice,bob,Carol,Dave,erin,Wilhelmina-Augusta von Hohenzollern");
     EXPECT_EQ(ReadBytes(UsersFolder() + "/bob.mug"), ExpectedPortrait(m_picture));
     EXPECT_TRUE(FrameIsClosing());
 }

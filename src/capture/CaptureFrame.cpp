@@ -3,6 +3,7 @@
 
 #include "capture/FaceFraming.h"
 #include "capture/SavePortrait.h"
+#include "capture/WorkArea.h"
 
 #include "handlers/ImagePixels.h"
 #include "formats/Orientation.h"
@@ -14,7 +15,6 @@
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -34,33 +34,6 @@ wxBEGIN_EVENT_TABLE(CaptureFrame, wxFrame)
     EVT_IDLE(CaptureFrame::OnIdle)
 wxEND_EVENT_TABLE()
 
-namespace
-{
-
-// The screen area the window may take: that of the display under the
-// pointer, where the window opens.
-wxRect WorkArea()
-{
-    const int display = wxDisplay::GetFromPoint(wxGetMousePosition());
-    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-}
-
-// Each pixel a square of zoom x zoom.
-wxImage Magnified(const wxImage& view, int zoom)
-{
-    const int width = view.GetWidth(), height = view.GetHeight();
-    wxImage magnified(width * zoom, height * zoom, false);
-    const unsigned char* from = view.GetData();
-    unsigned char* to = magnified.GetData();
-    for (int y = 0; y < height * zoom; ++y)
-        for (int x = 0; x < width * zoom; ++x)
-            std::copy_n(from + (size_t(y / zoom) * width + size_t(x / zoom)) * 3, 3,
-                        to + (size_t(y) * width * zoom + size_t(x)) * 3);
-    return magnified;
-}
-
-} // namespace
-
 CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir, const wxString& lastLogin,
                            FaceFinder& faces, const FatalErrorBox& reporter)
     : wxFrame(nullptr, wxID_ANY, wxTheApp->GetAppName(), wxDefaultPosition, wxDefaultSize,
@@ -74,7 +47,7 @@ CaptureFrame::CaptureFrame(const wxString& picturePath, const wxString& gameDir,
         if (!m_picture.Load(picturePath, AvailableClientSize()))
             m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
     }
-    m_pointerSeen = m_pointerFollowed = m_pointerAtOpen = wxGetMousePosition();
+    m_pointerSeen = m_pointerFollowed = wxGetMousePosition();
     // The Return that chose the picture may still be held as the window
     // opens, and its repeats would save the portrait unframed: a key held
     // from before saves nothing until it has been let go.
@@ -109,6 +82,11 @@ void CaptureFrame::SavePortrait()
         m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
     const UsersFolders folders = UsersFoldersOf(m_gameDir);
     const wxString id = AskForPlayer(folders, m_lastLogin, PortraitAsSaved(portrait.View()), this, m_reporter);
+    // The pointer may have been moved over a dialog, and rests now where the
+    // player closed it: over the window, it has not moved the box. The
+    // events that report where it came to rest (the enter, a motion, an
+    // idle look) leave the box as it was.
+    m_pointerSeen = m_pointerFollowed = wxGetMousePosition();
     if (id.empty())
         return;
     if (SavePlayerPortrait(portrait.View(), folders, id, this, m_reporter))
@@ -117,7 +95,7 @@ void CaptureFrame::SavePortrait()
 
 wxSize CaptureFrame::AvailableClientSize()
 {
-    return WorkArea().GetSize() - (GetSize() - GetClientSize());
+    return WorkAreaOf(this).GetSize() - (GetSize() - GetClientSize());
 }
 
 void CaptureFrame::OpenAtItsFace(FaceFinder& faces)
@@ -278,7 +256,7 @@ void CaptureFrame::ShowAtRung(int rung)
 
 void CaptureFrame::KeepOnScreen()
 {
-    const wxRect area = WorkArea();
+    const wxRect area = WorkAreaOf(this);
     wxPoint position = GetPosition();
     const wxSize size = GetSize();
     position.x = std::max(area.x, std::min(position.x, area.GetRight() + 1 - size.x));
@@ -378,11 +356,13 @@ void CaptureFrame::OnMouse(wxMouseEvent& event)
 
 void CaptureFrame::FollowPointer(const wxPoint& client)
 {
-    m_pointerFollowed = ClientToScreen(client);
-    // A window shown as it opened, under a pointer that has not moved, is
-    // not yet the player's doing.
-    if (m_pointerFollowed == m_pointerAtOpen && !m_playerActed)
+    // Only a pointer that moved moves the box: not one the window opened
+    // under, nor one a dialog closed over, nor a window that moved or grew
+    // under a pointer at rest.
+    const wxPoint screen = ClientToScreen(client);
+    if (screen == m_pointerFollowed)
         return;
+    m_pointerFollowed = screen;
     PlayerActs();
     // On the view's pixels, however magnified.
     const auto toView = [this](int at) { return at >= 0 ? at / m_zoom : -((m_zoom - 1 - at) / m_zoom); };

@@ -127,12 +127,11 @@ private:
     // Whether the left button was pressed in this window and not yet
     // released: only such a press's release captures.
     bool m_pressed;
-    // Screen positions: where the pointer was at the last look, and the
-    // position the box was last put under.
+    // Screen positions: where the pointer was at the last look, and where
+    // it was last known to rest: where the box was last put under it, or
+    // where it was as the window opened or a dialog closed.
     wxPoint m_pointerSeen;
     wxPoint m_pointerFollowed;
-    // Where the pointer was when the window opened.
-    wxPoint m_pointerAtOpen;
 
     // The faces found, in turn (FacesInTurn), in pixels of a copy with
     // m_facesScale copy pixels per picture pixel; the one Tab showed last.

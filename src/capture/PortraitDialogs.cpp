@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "capture/PortraitDialogs.h"
 
+#include "capture/DialogPlacement.h"
+#include "capture/TextWrapping.h"
+#include "capture/WorkArea.h"
 #include "formats/PortraitFile.h"
+#include "handlers/ImagePixels.h"
 #include "host/Host.h"
 
 #include <wx/artprov.h>
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -28,15 +32,21 @@ wxEND_EVENT_TABLE()
 namespace
 {
 
-// The list of players as the choice has always been sized: five or six
-// names at once.
-const wxSize PLAYER_LIST_SIZE(200, 150);
-
 // A bitmap of image with one of its pixels to one of the screen's, whatever
 // the screen's scale (GTK doubles what it draws at GDK_SCALE=2).
 wxBitmap ScreenPixels(const wxImage& image, double screenScale)
 {
     return wxBitmap(image, wxBITMAP_SCREEN_DEPTH, screenScale);
+}
+
+// The width of the widest word of text in window's font: no line can be
+// narrower.
+int LongestWord(const wxWindow* window, const wxString& text)
+{
+    int widest = 0;
+    for (const wxString& word : wxSplit(text, ' ', '\0'))
+        widest = std::max(widest, window->GetTextExtent(word).x);
+    return widest;
 }
 
 // What a dialog's texts and portrait sit in: the portrait beside them; an
@@ -53,8 +63,10 @@ wxBoxSizer* WithPortrait(wxWindow* dialog, const wxImage& portrait, bool enlarge
         {
             // TRANSLATORS: under the portrait the player is about to save,
             // shown at its own size and, beside it, enlarged.
-            wxStaticText* caption = new wxStaticText(dialog, wxID_ANY, _("As the game will show it, and enlarged"));
-            caption->Wrap(view->GetMinSize().x);
+            wxStaticText* caption = new wxStaticText(dialog, wxID_ANY, wxString());
+            const wxString text = _("As the game will show it, and enlarged");
+            caption->SetLabelText(WrappedText(text, std::max(view->GetMinSize().x, LongestWord(caption, text)),
+                                              [caption](const wxString& line) { return caption->GetTextExtent(line).x; }));
             shown->Add(caption, wxSizerFlags().Border(wxTOP));
         }
         row->Add(shown, wxSizerFlags().Border(wxRIGHT));
@@ -83,9 +95,7 @@ PortraitView::PortraitView(wxWindow* parent, const wxImage& portrait, bool enlar
     // where the desktop is scaled, so that it keeps its size to the eye.
     const int times = PORTRAIT_ENLARGED * std::max(1, int(std::lround(parent->GetDPIScaleFactor())));
     if (enlarged)
-        m_enlarged = ScreenPixels(
-            portrait.Scale(portrait.GetWidth() * times, portrait.GetHeight() * times, wxIMAGE_QUALITY_NEAREST),
-            screenScale);
+        m_enlarged = ScreenPixels(Magnified(portrait, times), screenScale);
     wxSize size = m_actual.GetLogicalSize();
     if (m_enlarged.IsOk())
     {
@@ -104,14 +114,34 @@ void PortraitView::OnPaint(wxPaintEvent&)
         dc.DrawBitmap(m_enlarged, m_actual.GetLogicalSize().x + m_gap, 0);
 }
 
+PortraitDialog::PortraitDialog(const wxString& caption, const wxString& message)
+    : wxDialog(nullptr, wxID_ANY, caption), m_message(message)
+{
+    // As it stands: a path's "&" is no mnemonic.
+    m_messageText = new wxStaticText(this, wxID_ANY, wxString());
+    m_messageText->SetLabelText(message);
+}
+
+void PortraitDialog::FitWithin(int width)
+{
+    const int over = GetSize().x - width;
+    if (over <= 0)
+        return;
+    const int room = std::max(m_messageText->GetCharWidth(), m_messageText->GetSize().x - over);
+    m_messageText->SetLabelText(WrappedText(m_message, room, [this](const wxString& line) {
+        return m_messageText->GetTextExtent(line).x;
+    }));
+    GetSizer()->SetSizeHints(this);
+}
+
 PlayerIdDialog::PlayerIdDialog(const wxString& caption, const wxString& message, const wxString& offered,
                                const wxImage& portrait)
-    : wxDialog(nullptr, wxID_ANY, caption)
+    : PortraitDialog(caption, message)
 {
     wxBoxSizer* texts = new wxBoxSizer(wxVERTICAL);
-    texts->Add(new wxStaticText(this, wxID_ANY, message), wxSizerFlags().Border(wxBOTTOM));
-    // As wide as some twenty-five characters of the dialog's font, its
-    // height the font's own.
+    texts->Add(GetMessageText(), wxSizerFlags().Border(wxBOTTOM));
+    // As wide as some twenty-five characters of the dialog's font, as
+    // high as its text needs.
     m_entry = new wxTextCtrl(this, wxID_ANY, offered);
     m_entry->SetMinSize(wxSize(m_entry->GetCharWidth() * 25, TextEntryHeight(m_entry)));
     texts->Add(m_entry, wxSizerFlags().Expand());
@@ -132,15 +162,21 @@ void PlayerIdDialog::SetValue(const wxString& value)
 
 PlayerChoiceDialog::PlayerChoiceDialog(const wxString& caption, const wxString& message, const wxArrayString& ids,
                                        const wxImage& portrait)
-    : wxDialog(nullptr, wxID_ANY, caption)
+    : PortraitDialog(caption, message)
 {
     wxBoxSizer* texts = new wxBoxSizer(wxVERTICAL);
-    texts->Add(new wxStaticText(this, wxID_ANY, message), wxSizerFlags().Border(wxBOTTOM));
-    m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, ids, wxLB_SINGLE);
-    m_list->SetMinSize(FromDIP(PLAYER_LIST_SIZE));
+    texts->Add(GetMessageText(), wxSizerFlags().Border(wxBOTTOM));
+    m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, ids, wxLB_SINGLE | wxLB_HSCROLL);
+    // Sized from its font and names: the toolkit's own size is a guess of
+    // its rows' height.
+    const wxSize frame = m_list->GetSize() - m_list->GetClientSize();
+    const int longest = m_list->GetTextExtent(wxString('M', LONGEST_LISTED)).x;
+    const int widest = std::min(m_list->GetBestSize().x, longest + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    m_list->SetMinSize(wxSize(std::max(widest, m_list->GetCharWidth() * 20),
+                              LISTED_ROWS * ListRowHeight(m_list) + frame.y));
     if (!ids.empty())
         m_list->SetSelection(0);
-    texts->Add(m_list, wxSizerFlags().Expand());
+    texts->Add(m_list, wxSizerFlags(1).Expand());
     LayOut(this, WithPortrait(this, portrait, true, texts), wxOK | wxCANCEL);
     m_list->SetFocus();
 }
@@ -157,24 +193,22 @@ void PlayerChoiceDialog::OnDoubleClick(wxCommandEvent&)
 }
 
 NoticeDialog::NoticeDialog(const wxString& caption, const wxString& message, const wxImage& portrait, bool warning)
-    : wxDialog(nullptr, wxID_ANY, caption), m_message(message)
+    : PortraitDialog(caption, message)
 {
     wxBoxSizer* texts = new wxBoxSizer(wxHORIZONTAL);
     if (warning)
         texts->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)),
                    wxSizerFlags().Border(wxRIGHT));
-    texts->Add(new wxStaticText(this, wxID_ANY, message), wxSizerFlags(1).Centre());
+    texts->Add(GetMessageText(), wxSizerFlags(1).Centre());
     LayOut(this, WithPortrait(this, portrait, false, texts), wxOK);
 }
 
-int ShowOnScreen(wxDialog& dialog, const wxWindow* over)
+int ShowOnScreen(PortraitDialog& dialog, const wxWindow* over)
 {
-    const int display = over ? wxDisplay::GetFromWindow(over) : wxNOT_FOUND;
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-    const wxSize size = dialog.GetSize();
-    // Centred, and where larger than the area, from its top-left corner.
-    const wxPoint position(area.x + std::max(0, (area.width - size.x) / 2),
-                           area.y + std::max(0, (area.height - size.y) / 2));
-    dialog.Move(position);
+    const wxRect area = WorkAreaOf(over);
+    dialog.FitWithin(area.width);
+    // Beside the window, or where it is not shown, in the middle of the area.
+    const wxRect window = over && over->IsShown() ? over->GetScreenRect() : area;
+    dialog.Move(DialogPosition(area, window, dialog.GetSize(), dialog.FromDIP(8)));
     return dialog.ShowModal();
 }

@@ -13,4 +13,9 @@ RgbView ViewOf(const wxImage& image);
 // A copy of the pixels as an image; not ok when there are none.
 wxImage ImageOf(const RgbPixels& pixels);
 
+// Each pixel of image a square of times x times, exactly: the toolkit's
+// nearest-neighbour scaling rounds its step, and its squares come out one
+// pixel larger or smaller at the edges.
+wxImage Magnified(const wxImage& image, int times);
+
 #endif

@@ -68,6 +68,10 @@ wxIcon LumbrakeIcon();
 // (Xft.dpi: 192). Elsewhere the toolkit's guess.
 int TextEntryHeight(wxWindow* entry);
 
+// The height of one row of a list box, as the host lays its rows out; the
+// toolkit sizes lists from a guess of it.
+int ListRowHeight(wxWindow* list);
+
 // The file selector's wildcard as this host's selector needs it to match
 // names regardless of case, as the home platform's does.
 wxString SelectorWildcard(const wxString& wildcard);

@@ -66,6 +66,12 @@ int TextEntryHeight(wxWindow* entry)
     return entry->GetBestSize().y;
 }
 
+int ListRowHeight(wxWindow* list)
+{
+    const LRESULT height = ::SendMessageW(static_cast<HWND>(list->GetHandle()), LB_GETITEMHEIGHT, 0, 0);
+    return height == LB_ERR || height <= 0 ? list->GetCharHeight() : int(height);
+}
+
 wxString SelectorWildcard(const wxString& wildcard)
 {
     // The common file dialog matches regardless of case already.
