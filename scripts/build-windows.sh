@@ -31,12 +31,18 @@ bash scripts/lib/third-party-notices.sh build-windows/lumbrake.map "$version" "$
   >build-windows/THIRD-PARTY-NOTICES.txt
 archive="build-windows/lumbrake-$version-windows-x64.zip"
 rm -f "$archive"
+# Every language the program has: its catalog and the toolkit's.
+catalogs=()
+for po in resources/*.po; do
+  language=$(basename "$po" .po)
+  catalogs+=("$language/LC_MESSAGES/Lumbrake.mo" "$language/LC_MESSAGES/Lumbrake-wxstd.mo")
+done
 # A zip stores each file's time: a release's are its commit's (TZ=UTC, as
 # the zip's times are local).
 if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
-  touch -d "@$SOURCE_DATE_EPOCH" build-windows/lumbrake.exe build-windows/de/LC_MESSAGES/Lumbrake.mo \
-    build-windows/THIRD-PARTY-NOTICES.txt resources/README-windows.txt LICENSE
+  (cd build-windows && touch -d "@$SOURCE_DATE_EPOCH" lumbrake.exe "${catalogs[@]}" THIRD-PARTY-NOTICES.txt)
+  touch -d "@$SOURCE_DATE_EPOCH" resources/README-windows.txt LICENSE
 fi
-(cd build-windows && zip -q -X "../$archive" lumbrake.exe de/LC_MESSAGES/Lumbrake.mo THIRD-PARTY-NOTICES.txt)
+(cd build-windows && zip -q -X "../$archive" lumbrake.exe "${catalogs[@]}" THIRD-PARTY-NOTICES.txt)
 zip -q -X -j "$archive" resources/README-windows.txt LICENSE
 echo "$archive"

@@ -1237,15 +1237,44 @@ TEST_F(InteractiveRunTest, SelectorKeepsItsOwnAnswersToWhatIsNotAPicture)
     }
 }
 
-TEST_F(InteractiveRunTest, GermanUsersGetTheGermanTexts)
+// Each language's player sees the program's texts in it, the file
+// selector's title first.
+struct LanguageCase
 {
-    DesktopSession session({"two", "arguments"}, Options("de_DE.UTF-8"));
-    const std::string selector =
-        session.WaitForNewWindow("Wählen Sie das Bild, aus dem das Porträt entstehen soll");
-    ASSERT_FALSE(selector.empty()) << "file selector not in German";
+    const char* locale;
+    const char* selectorTitle;
+};
+
+const LanguageCase LANGUAGE_CASES[] = {
+    {"de_DE.UTF-8", "Wählen Sie das Bild, aus dem das Porträt entstehen soll"},
+    {"es_ES.UTF-8", "Elija la imagen de la que saldrá el retrato"},
+    {"fr_FR.UTF-8", "Choisissez l’image dont sera tiré le portrait"},
+    {"pl_PL.UTF-8", "Wybierz obraz, z którego powstanie portret"},
+    {"ru_RU.UTF-8", "Выберите изображение для портрета"},
+};
+
+void PrintTo(const LanguageCase& language, std::ostream* os)
+{
+    *os << language.locale;
+}
+
+class LanguageTest : public InteractiveRunTest, public testing::WithParamInterface<LanguageCase>
+{
+};
+
+TEST_P(LanguageTest, UsersGetTheTextsInTheirLanguage)
+{
+    DesktopSession session({"two", "arguments"}, Options(GetParam().locale));
+    const std::string selector = session.WaitForNewWindow(GetParam().selectorTitle);
+    ASSERT_FALSE(selector.empty()) << "file selector not in " << GetParam().locale;
     TypeInSelector(session, selector, m_dir / "broken.png");
     session.Keys(selector, {"Escape", "Escape"});
     ExpectEndsWith(session, STARTUP_FAILURE_STATUS);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest, testing::ValuesIn(LANGUAGE_CASES),
+                         [](const testing::TestParamInfo<LanguageCase>& info) {
+                             return std::string(info.param.locale).substr(0, 2);
+                         });
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <wx/display.h>
 #include <wx/listbox.h>
 
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +197,24 @@ TEST_F(SavePortraitTest, NoUserFilesAsksForTheIdWithTheLastLoginOffered)
     ASSERT_TRUE(confirmed.IsOk()) << "no portrait confirmed";
     EXPECT_EQ(PixelsOf(confirmed), PixelsOf(DecodePortrait(ReadBytes(portrait))));
     EXPECT_TRUE(FrameIsClosing());
+}
+
+// Under Wine the game folder is reached through the prefix's drive, a
+// link; the player is told the folder the portrait really is in.
+TEST_F(SavePortraitTest, ConfirmationNamesTheFolderNotTheLinkToIt)
+{
+    ASSERT_EQ(mkdir((m_dir / "dosdevices").c_str(), 0755), 0);
+    ASSERT_EQ(symlink(m_dir.Path().c_str(), (m_dir / "dosdevices/c:").c_str()), 0);
+    m_gameDir = m_dir / "dosdevices/c:";
+    CaptureFrame* frame = OpenFrame(MakeGradient(200, 150), "player01");
+    wxString offered, confirmation;
+    wxTEST_DIALOG(frame->SavePortrait(), ExpectIdEntry(&offered, "player01"), ExpectMessage(&confirmation));
+
+    char* real = realpath(UsersFolder().c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(confirmation, "Saved portrait as \"" + std::string(real) + "/player01.mug\"");
+    std::free(real);
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(m_picture));
 }
 
 TEST_F(SavePortraitTest, TypedIdIsUsedAsItStandsSpacesIncluded)

@@ -17,10 +17,29 @@ check() {
   fi
 }
 
-listed=$(unzip -Z1 "$archive" | sort | tr '\n' ' ')
-expected="LICENSE README-windows.txt THIRD-PARTY-NOTICES.txt de/LC_MESSAGES/Lumbrake.mo lumbrake.exe "
+here="$(cd "$(dirname "$0")" && pwd)"
+languages=$(cd "$here/../../resources" && ls ./*.po | sed 's|^\./||; s|\.po$||')
+listed=$(unzip -Z1 "$archive" | LC_ALL=C sort | tr '\n' ' ')
+expected=$( (printf '%s\n' LICENSE README-windows.txt THIRD-PARTY-NOTICES.txt lumbrake.exe
+             for language in $languages; do
+               printf '%s\n' "$language/LC_MESSAGES/Lumbrake.mo" "$language/LC_MESSAGES/Lumbrake-wxstd.mo"
+             done) | LC_ALL=C sort | tr '\n' ' ')
 [ "$listed" = "$expected" ]
-check "holds the program, its catalog, README, LICENSE and the notices" $? "$listed"
+check "holds the program, its catalogs and the toolkit's, README, LICENSE and the notices" $? "$listed"
+
+# The toolkit's stock labels are in each language: Windows has no other
+# translation of them. Cancel is the one word no language here spells as
+# English does (OK stays OK in several).
+untranslated=""
+for language in $languages; do
+  for label in '&Cancel'; do
+    said=$(unzip -p "$archive" "$language/LC_MESSAGES/Lumbrake-wxstd.mo" | msgunfmt - 2>/dev/null |
+           grep -x -A1 -F "msgid \"$label\"" | sed -n 's/^msgstr "\(.*\)"$/\1/p' | head -n 1)
+    { [ -n "$said" ] && [ "$said" != "$label" ]; } || untranslated+=" $language:$label"
+  done
+done
+[ -z "$untranslated" ]
+check "the toolkit's Cancel is translated in every language" $? "not in$untranslated"
 notices=$(unzip -p "$archive" THIRD-PARTY-NOTICES.txt)
 unzip -p "$archive" LICENSE | cmp -s - LICENSE
 check "LICENSE is the project's" $?

@@ -31,8 +31,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
 fi
 
-# The translation tests run the program as a German user would.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
-  "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  "${as_root[@]}" locale-gen >/dev/null
-fi
+# The translation tests run the program as a user of each of its languages
+# would.
+generated=$(locale -a 2>/dev/null)
+for locale in de_DE es_ES fr_FR pl_PL ru_RU; do
+  if ! grep -qix "$locale.utf8" <<<"$generated"; then
+    "${as_root[@]}" sed -i "s/^# *\($locale.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    regenerate=yes
+  fi
+done
+[ -z "${regenerate:-}" ] || "${as_root[@]}" locale-gen >/dev/null

@@ -34,6 +34,9 @@ bool PortraitApp::StartInteractive()
     wxLocale::AddCatalogLookupPathPrefix("../share/locale");
     g_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
     g_locale.AddCatalog("Lumbrake");
+    // The toolkit's stock labels (Cancel, OK), from its own translations,
+    // shipped with the program's: Windows has them nowhere else.
+    g_locale.AddCatalog("Lumbrake-wxstd");
 
     m_gameDir = wxGetCwd();
     const bool settingsFound = ReadHostSettings(m_gameDir, m_lastLogin);

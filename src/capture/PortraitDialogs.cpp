@@ -61,9 +61,9 @@ wxBoxSizer* WithPortrait(wxWindow* dialog, const wxImage& portrait, bool enlarge
         shown->Add(view);
         if (enlarged)
         {
+            wxStaticText* caption = new wxStaticText(dialog, wxID_ANY, wxString());
             // TRANSLATORS: under the portrait the player is about to save,
             // shown at its own size and, beside it, enlarged.
-            wxStaticText* caption = new wxStaticText(dialog, wxID_ANY, wxString());
             const wxString text = _("As the game will show it, and enlarged");
             caption->SetLabelText(WrappedText(text, std::max(view->GetMinSize().x, LongestWord(caption, text)),
                                               [caption](const wxString& line) { return caption->GetTextExtent(line).x; }));

@@ -101,8 +101,9 @@ bool SavePlayerPortrait(RgbView portrait, const UsersFolders& folders, const wxS
     const wxString path = PortraitPath(folder, id);
     if (!WritePortrait(portrait, 0, 0, FileName(path), reporter))
         return false;
+    const wxString shownPath = PathText(RealName(FileName(path)));
     // TRANSLATORS: %s is the full path of the portrait file just written.
-    NoticeDialog confirmation(wxTheApp->GetAppName(), wxString::Format(_("Saved portrait as \"%s\""), path),
+    NoticeDialog confirmation(wxTheApp->GetAppName(), wxString::Format(_("Saved portrait as \"%s\""), shownPath),
                               PortraitInFile(FileBytes(FileName(path))));
     ShowOnScreen(confirmation, window);
     return true;

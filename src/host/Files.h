@@ -28,6 +28,12 @@ std::string FileName(const wxString& path);
 // showing it.
 wxString PathText(const std::string& name);
 
+// The name of the file as the player knows its place: on Linux through
+// the folders it really is in, not the links it was reached by (a Wine
+// prefix's drive, dosdevices/c:); on Windows as it stands. The name as
+// given where it cannot be followed.
+std::string RealName(const std::string& name);
+
 // Opens the named file for reading its bytes; null when it cannot.
 FILE* OpenForReading(const std::string& name);
 

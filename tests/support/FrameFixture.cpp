@@ -25,7 +25,7 @@ CaptureFrame* FrameFixture::OpenFile(const std::vector<unsigned char>& file, con
     m_picture = DecodeWithToolkit(file);
     const std::string path = m_dir / name;
     WriteBytes(path, file);
-    m_frame = new CaptureFrame(path, m_dir.Path(), lastLogin, Faces(), m_errors);
+    m_frame = new CaptureFrame(path, m_gameDir.empty() ? m_dir.Path() : m_gameDir, lastLogin, Faces(), m_errors);
     ShowAndWait(m_frame);
     // Settled: the finer face search has framed what it found.
     m_frame->FinishFaceSearch();

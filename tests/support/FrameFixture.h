@@ -45,6 +45,8 @@ protected:
     static FaceFinder& Faces();
 
     TempDir m_dir;
+    // The game folder the window is given; the test folder where empty.
+    std::string m_gameDir;
     // The window's error path, as a window run has it.
     FatalErrorBox m_errors;
     wxImage m_picture;

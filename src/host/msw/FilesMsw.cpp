@@ -184,6 +184,12 @@ std::vector<std::string> CommandLineNames(int, char**)
     return names;
 }
 
+std::string RealName(const std::string& name)
+{
+    // The player knows the place by the name Windows gives it.
+    return name;
+}
+
 FILE* OpenForReading(const std::string& name)
 {
     const std::wstring wide = Wide(name);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <fcntl.h>
@@ -127,6 +128,12 @@ unsigned long FolderWriteError(const std::string& folder)
 std::vector<std::string> CommandLineNames(int argc, char** argv)
 {
     return std::vector<std::string>(argv, argv + argc);
+}
+
+std::string RealName(const std::string& name)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(name.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : name;
 }
 
 FILE* OpenForReading(const std::string& name)
