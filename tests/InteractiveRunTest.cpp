@@ -356,6 +356,41 @@ TEST_F(InteractiveRunTest, TypicalRequestSavesTheAreaUnderTheBoxForTheLastLogin)
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(m_picture, 88, 41));
 }
 
+// A dialog over the picture, closed with a click on its Cancel: the box
+// stays where the player put it, not where the pointer came to rest over
+// the picture when the dialog went.
+TEST_F(InteractiveRunTest, CancelClickedOverThePictureLeavesTheBoxWhereItWas)
+{
+    const wxImage picture = MakeGradient(1560, 1160); // no room beside it on the 1600 x 1200 display
+    WriteBytes(m_dir / "wide.png", EncodeWithToolkit(picture, wxBITMAP_TYPE_PNG));
+    DesktopSession session({}, Options());
+    const std::string frame = OpenPicture(session, m_dir / "wide.png");
+    ASSERT_FALSE(frame.empty()) << "no capture window";
+    session.Focus(frame);
+    session.MovePointer(frame, 20, 20);
+    session.MovePointer(frame, 124, 128); // the box at (100, 100)
+    session.Keys(frame, {"Return"});
+    const std::string idDialog = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(idDialog.empty()) << "no ID dialog";
+    // Cancel is left of OK on GTK, right of it on Windows.
+    const std::pair<int, int> size = session.Size(idDialog);
+    session.MovePointer(idDialog, m_windowsBuild ? size.first - 45 : size.first - 135, size.second - 20);
+    session.Click();
+    ASSERT_TRUE(session.WaitUntilGone(idDialog)) << "the click missed Cancel";
+    // What the window hears of the pointer now resting over it comes first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.Keys(frame, {"Return"});
+    const std::string again = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(again.empty()) << "no ID dialog the second time";
+    ASSERT_TRUE(session.Dismiss(again, "Return")) << "ID dialog stayed open";
+    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+    ASSERT_FALSE(confirmation.empty()) << "no confirmation";
+    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
+
+    ExpectEndsWith(session, 0);
+    EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(picture, 100, 100));
+}
+
 // A camera photo opens scaled into the screen; the wheel shows it smaller
 // and the portrait is the area under the box averaged down from the photo.
 TEST_F(InteractiveRunTest, LargePhotoOpensInsideTheScreenAndTheWheelZooms)

@@ -81,11 +81,15 @@ void CaptureFrame::SavePortrait()
     if (portrait.data.empty())
         m_reporter.ReportAndExit(Failure(OPEN_IMAGE_FAILED_TEXT));
     const UsersFolders folders = UsersFoldersOf(m_gameDir);
+    // The pointer is moved over the dialogs, and rests where the player
+    // closed them: over the window, it has not moved the box. What the
+    // window hears of it meanwhile (GTK reports its moves while the dialog
+    // closes, before ShowModal returns) and once the dialog is gone (the
+    // enter, a motion, an idle look at where it rests) leaves the box as
+    // it was.
+    m_answering = true;
     const wxString id = AskForPlayer(folders, m_lastLogin, PortraitAsSaved(portrait.View()), this, m_reporter);
-    // The pointer may have been moved over a dialog, and rests now where the
-    // player closed it: over the window, it has not moved the box. The
-    // events that report where it came to rest (the enter, a motion, an
-    // idle look) leave the box as it was.
+    m_answering = false;
     m_pointerSeen = m_pointerFollowed = wxGetMousePosition();
     if (id.empty())
         return;
@@ -360,7 +364,7 @@ void CaptureFrame::FollowPointer(const wxPoint& client)
     // under, nor one a dialog closed over, nor a window that moved or grew
     // under a pointer at rest.
     const wxPoint screen = ClientToScreen(client);
-    if (screen == m_pointerFollowed)
+    if (m_answering || screen == m_pointerFollowed)
         return;
     m_pointerFollowed = screen;
     PlayerActs();

@@ -139,6 +139,8 @@ private:
     double m_facesScale = 1;
     size_t m_faceShown = 0;
     bool m_playerActed = false;
+    // Whether the player is answering the dialogs of saving.
+    bool m_answering = false;
     // Keys that saves are made with, held down as the window opened.
     std::vector<int> m_heldFromBefore;
     // The finer search, on a thread of its own once the window is painted.
