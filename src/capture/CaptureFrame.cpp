@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -240,10 +241,44 @@ void CaptureFrame::ShowView(int rung, const wxImage& view)
             --m_zoom;
     }
     m_shown = m_zoom == 1 ? m_view : Magnified(m_view, m_zoom);
-    m_bitmap = wxBitmap(m_shown);
+    // On a scaled screen (GDK_SCALE=2) the window's pixels are larger than
+    // the screen's: the picture is drawn with the screen's own, from a
+    // view made at the screen's scale, where the picture has them. The
+    // box, the pointer and the capture stay in the window's pixels.
+    m_screenScale = ScreenScale();
+    m_sharp = m_zoom == 1 && m_screenScale > 1 ? SharpView(rung, m_screenScale) : wxImage();
+    m_bitmap = m_sharp.IsOk() ? wxBitmap(m_sharp, wxBITMAP_SCREEN_DEPTH, m_screenScale) : wxBitmap(m_shown);
     SetClientSize(m_shown.GetWidth(), m_shown.GetHeight());
     KeepOnScreen();
     Refresh(false);
+}
+
+int CaptureFrame::ScreenScale() const
+{
+    // A whole factor only: a bitmap of a fractional one would not line
+    // its pixels up with the screen's.
+    const double factor = GetContentScaleFactor();
+    const long whole = std::lround(factor);
+    return whole > 1 && std::abs(factor - double(whole)) < 0.01 ? int(whole) : 1;
+}
+
+wxImage CaptureFrame::SharpView(int rung, int screenScale) const
+{
+    const ViewScale shown = VIEW_LADDER[rung];
+    ViewScale sharp{shown.numerator * screenScale, shown.denominator};
+    if (sharp.numerator > sharp.denominator)
+        return wxImage(); // the picture has no more pixels than the view
+    const int common = std::gcd(sharp.numerator, sharp.denominator);
+    sharp = {sharp.numerator / common, sharp.denominator / common};
+    wxImage view = ImageOf(m_picture.UprightScaled(sharp));
+    if (!view.IsOk())
+        return wxImage();
+    // Its sides rounded as the view's were: cut or widened by a pixel to
+    // cover the view's exactly.
+    const wxSize covered(m_view.GetWidth() * screenScale, m_view.GetHeight() * screenScale);
+    if (view.GetSize() != covered)
+        view.Resize(covered, wxPoint(0, 0), 0, 0, 0);
+    return view;
 }
 
 void CaptureFrame::ShowAtRung(int rung)
@@ -315,16 +350,20 @@ void CaptureFrame::DrawInvertedOutline(wxDC& dc) const
         wxRect(box.GetRight(), box.y + 1, 1, box.height - 2),
     };
     const wxRect picture(0, 0, m_shown.GetWidth(), m_shown.GetHeight());
+    // From the pixels drawn: the screen's own where the picture is sharp.
+    const int scale = m_sharp.IsOk() ? m_screenScale : 1;
     for (wxRect edge : edges)
     {
         edge.Intersect(picture);
         if (edge.IsEmpty())
             continue; // beyond a picture smaller than the box: not drawn
-        wxImage strip = m_shown.GetSubImage(edge);
+        const wxRect drawn(edge.x * scale, edge.y * scale, edge.width * scale, edge.height * scale);
+        wxImage strip = (scale > 1 ? m_sharp : m_shown).GetSubImage(drawn);
         unsigned char* rgb = strip.GetData();
-        for (int i = 0; i < edge.width * edge.height * 3; ++i)
+        for (int i = 0; i < drawn.width * drawn.height * 3; ++i)
             rgb[i] = static_cast<unsigned char>(~rgb[i]);
-        dc.DrawBitmap(wxBitmap(strip), edge.GetPosition());
+        dc.DrawBitmap(scale > 1 ? wxBitmap(strip, wxBITMAP_SCREEN_DEPTH, scale) : wxBitmap(strip),
+                      edge.GetPosition());
     }
 }
 

@@ -61,6 +61,8 @@ public:
     ViewScale GetScale() const { return VIEW_LADDER[m_rung]; }
     // Window pixels per view pixel.
     int GetMagnification() const { return m_zoom; }
+    // What the window draws the picture from.
+    const wxBitmap& GetShownBitmap() const { return m_bitmap; }
     // Waits for the finer face search made after the first paint; what it
     // found is then handled with the next events.
     void FinishFaceSearch();
@@ -86,6 +88,13 @@ private:
     // Shows view, the picture at the ladder's rung; reports a view that is
     // not ok.
     void ShowView(int rung, const wxImage& view);
+    // The screen's pixels per window pixel, where that is a whole number
+    // above 1 (GDK_SCALE=2); 1 otherwise, and on Windows, whose windows
+    // have the screen's pixels.
+    int ScreenScale() const;
+    // The picture upright at the ladder's rung, screenScale times the
+    // view's size; not ok where the picture has no pixels to spare.
+    wxImage SharpView(int rung, int screenScale) const;
     // Shows the picture at the ladder's rung, keeping the picture point
     // under the box's centre there as far as the box may stay.
     void ShowAtRung(int rung);
@@ -118,6 +127,10 @@ private:
     wxImage m_view;
     // The view magnified by m_zoom, as the window shows it.
     wxImage m_shown;
+    // The view at the screen's pixels on a scaled screen, where it is drawn
+    // from; not ok where m_shown is drawn.
+    wxImage m_sharp;
+    int m_screenScale = 1;
     wxBitmap m_bitmap;
     int m_zoom = 1;
     int m_boxX;

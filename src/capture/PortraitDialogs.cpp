@@ -124,10 +124,12 @@ PortraitDialog::PortraitDialog(const wxString& caption, const wxString& message)
 
 void PortraitDialog::FitWithin(int width)
 {
-    const int over = GetSize().x - width;
+    // What its contents ask for: a window larger than the screen may
+    // already have been cut to it.
+    const int over = GetBestSize().x - width;
     if (over <= 0)
         return;
-    const int room = std::max(m_messageText->GetCharWidth(), m_messageText->GetSize().x - over);
+    const int room = std::max(m_messageText->GetCharWidth(), m_messageText->GetBestSize().x - over);
     m_messageText->SetLabelText(WrappedText(m_message, room, [this](const wxString& line) {
         return m_messageText->GetTextExtent(line).x;
     }));

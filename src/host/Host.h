@@ -62,10 +62,10 @@ const int FATAL_EXIT_STATUS = 3;
 // same picture compiled in elsewhere.
 wxIcon LumbrakeIcon();
 
-// The height a one-line text entry needs to show its text whole. GTK
-// measures it itself: the toolkit's own guess, made from its font's size
-// at 96 dpi, leaves out the tops and tails of the text under large fonts
-// (Xft.dpi: 192). Elsewhere the toolkit's guess.
+// The height a one-line text entry needs to show its text whole, with
+// room around it. GTK's own measure: the toolkit's guess, made from its
+// font's size at 96 dpi, leaves out the tops and tails of the text under
+// large fonts (Xft.dpi: 192). Elsewhere the toolkit's guess.
 int TextEntryHeight(wxWindow* entry);
 
 // The height of one row of a list box, as the host lays its rows out; the

@@ -12,9 +12,23 @@
 
 int TextEntryHeight(wxWindow* entry)
 {
+    GtkWidget* widget = GTK_WIDGET(entry->GetHandle());
     gint minimum = 0, natural = 0;
-    gtk_widget_get_preferred_height(GTK_WIDGET(entry->GetHandle()), &minimum, &natural);
-    return std::max(natural, entry->GetBestSize().y);
+    gtk_widget_get_preferred_height(widget, &minimum, &natural);
+    // The theme's least height holds a line of text at 96 dpi with room to
+    // spare, and GTK asks for no more under a larger font (Xft.dpi: 192),
+    // where the text then touches the border: at least the line as the
+    // entry draws it, a quarter of a line above and below, and the border.
+    PangoLayout* layout = gtk_widget_create_pango_layout(widget, "Xgjy");
+    int width = 0, line = 0;
+    pango_layout_get_pixel_size(layout, &width, &line);
+    g_object_unref(layout);
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    GtkBorder padding{}, border{};
+    gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+    gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+    const int around = padding.top + padding.bottom + border.top + border.bottom;
+    return std::max({natural, entry->GetBestSize().y, line * 3 / 2 + around});
 }
 
 int ListRowHeight(wxWindow* list)
