@@ -65,9 +65,14 @@ wxBoxSizer* WithPortrait(wxWindow* dialog, const wxImage& portrait, bool enlarge
             // TRANSLATORS: under the portrait the player is about to save,
             // shown at its own size and, beside it, enlarged.
             const wxString text = _("As the game will show it, and enlarged");
-            caption->SetLabelText(WrappedText(text, std::max(view->GetMinSize().x, LongestWord(caption, text)),
-                                              [caption](const wxString& line) { return caption->GetTextExtent(line).x; }));
-            shown->Add(caption, wxSizerFlags().Border(wxTOP));
+            // Its lines a character narrower than the portraits above it,
+            // and the text as wide as they are: Windows draws a text a few
+            // pixels wider than it measures it, and cuts off what passes
+            // the text's own width.
+            const int width = std::max(view->GetMinSize().x - caption->GetCharWidth(), LongestWord(caption, text));
+            caption->SetLabelText(
+                WrappedText(text, width, [caption](const wxString& line) { return caption->GetTextExtent(line).x; }));
+            shown->Add(caption, wxSizerFlags().Expand().Border(wxTOP));
         }
         row->Add(shown, wxSizerFlags().Border(wxRIGHT));
     }
