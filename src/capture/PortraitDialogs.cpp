@@ -39,6 +39,17 @@ wxBitmap ScreenPixels(const wxImage& image, double screenScale)
     return wxBitmap(image, wxBITMAP_SCREEN_DEPTH, screenScale);
 }
 
+// Shows label as it stands (a path's "&" is no mnemonic), with room to
+// spare: Windows (and Wine) draws a text a few pixels wider than it
+// measures it, and cuts off what passes the measured width.
+void SetShownText(wxStaticText* text, const wxString& label)
+{
+    text->SetLabelText(label);
+    text->SetMinSize(wxDefaultSize);
+    const wxSize measured = text->GetBestSize();
+    text->SetMinSize(wxSize(measured.x + std::max(text->GetCharWidth(), measured.x / 40), measured.y));
+}
+
 // The width of the widest word of text in window's font: no line can be
 // narrower.
 int LongestWord(const wxWindow* window, const wxString& text)
@@ -65,14 +76,12 @@ wxBoxSizer* WithPortrait(wxWindow* dialog, const wxImage& portrait, bool enlarge
             // TRANSLATORS: under the portrait the player is about to save,
             // shown at its own size and, beside it, enlarged.
             const wxString text = _("As the game will show it, and enlarged");
-            // Its lines a character narrower than the portraits above it,
-            // and the text as wide as they are: Windows draws a text a few
-            // pixels wider than it measures it, and cuts off what passes
-            // the text's own width.
-            const int width = std::max(view->GetMinSize().x - caption->GetCharWidth(), LongestWord(caption, text));
-            caption->SetLabelText(
-                WrappedText(text, width, [caption](const wxString& line) { return caption->GetTextExtent(line).x; }));
-            shown->Add(caption, wxSizerFlags().Expand().Border(wxTOP));
+            // Its lines no wider than the portraits above it, less the room
+            // SetShownText leaves.
+            const int room = view->GetMinSize().x - std::max(caption->GetCharWidth(), view->GetMinSize().x / 40);
+            SetShownText(caption, WrappedText(text, std::max(room, LongestWord(caption, text)),
+                                              [caption](const wxString& line) { return caption->GetTextExtent(line).x; }));
+            shown->Add(caption, wxSizerFlags().Border(wxTOP));
         }
         row->Add(shown, wxSizerFlags().Border(wxRIGHT));
     }
@@ -122,9 +131,8 @@ void PortraitView::OnPaint(wxPaintEvent&)
 PortraitDialog::PortraitDialog(const wxString& caption, const wxString& message)
     : wxDialog(nullptr, wxID_ANY, caption), m_message(message)
 {
-    // As it stands: a path's "&" is no mnemonic.
     m_messageText = new wxStaticText(this, wxID_ANY, wxString());
-    m_messageText->SetLabelText(message);
+    SetShownText(m_messageText, message);
 }
 
 void PortraitDialog::FitWithin(int width)
@@ -135,7 +143,7 @@ void PortraitDialog::FitWithin(int width)
     if (over <= 0)
         return;
     const int room = std::max(m_messageText->GetCharWidth(), m_messageText->GetBestSize().x - over);
-    m_messageText->SetLabelText(WrappedText(m_message, room, [this](const wxString& line) {
+    SetShownText(m_messageText, WrappedText(m_message, room, [this](const wxString& line) {
         return m_messageText->GetTextExtent(line).x;
     }));
     GetSizer()->SetSizeHints(this);
