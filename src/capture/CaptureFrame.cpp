@@ -12,6 +12,7 @@
 #include "errors/ErrorTexts.h"
 #include "formats/PortraitFile.h"
 #include "host/Host.h"
+#include "host/Threads.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <system_error>
 #include <thread>
 
 wxBEGIN_EVENT_TABLE(CaptureFrame, wxFrame)
@@ -126,14 +126,7 @@ void CaptureFrame::OpenAtItsFace(FaceFinder& faces)
             found = faces.Find(copy.View(), first.doubled);
     };
     std::thread searching;
-    try
-    {
-        searching = std::thread(search);
-    }
-    catch (const std::system_error&)
-    {
-        search(); // no thread to be had: one after the other
-    }
+    StartOrRun(searching, search); // with no thread to be had, one after the other
     const wxImage view = ViewAt(rung);
     if (!view.IsOk() && searching.joinable())
         searching.join(); // before the failure is reported and the program ends
@@ -150,20 +143,15 @@ void CaptureFrame::OpenAtItsFace(FaceFinder& faces)
     const SearchPlan finer = FinerSearch(upright.x, upright.y);
     if (!IsFiner(finer, first))
         return;
-    try
-    {
-        m_finerSearch = std::thread([this, &faces, finer] {
-            const RgbPixels copy = m_picture.UprightScaled(finer.copy);
-            if (copy.data.empty())
-                return;
-            const std::vector<FoundFace> finerFound = faces.Find(copy.View(), finer.doubled);
-            CallAfter([this, finerFound, finer] { TakeFinerFaces(finerFound, finer.CopyScale()); });
-        });
-    }
-    catch (const std::system_error&)
-    {
-        // No thread to be had: the first search's faces are all.
-    }
+    // With no thread to be had, the first search's faces are all: not
+    // searched here, which would keep the window from the player as long.
+    StartThread(m_finerSearch, [this, &faces, finer] {
+        const RgbPixels copy = m_picture.UprightScaled(finer.copy);
+        if (copy.data.empty())
+            return;
+        const std::vector<FoundFace> finerFound = faces.Find(copy.View(), finer.doubled);
+        CallAfter([this, finerFound, finer] { TakeFinerFaces(finerFound, finer.CopyScale()); });
+    });
 }
 
 void CaptureFrame::TakeFaces(const std::vector<FoundFace>& found, double copyScale)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "capture/FaceFinder.h"
 
+#include "host/Threads.h"
+
 #include <string>
 
 namespace
@@ -25,7 +27,8 @@ void FaceFinder::Prepare()
     if (m_prepared)
         return;
     m_prepared = true;
-    m_making = std::thread(&FaceFinder::Make, this);
+    // With no thread to be had, made here: the selector opens later.
+    StartOrRun(m_making, [this] { Make(); });
 }
 
 void FaceFinder::Make()

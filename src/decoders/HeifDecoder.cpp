@@ -5,6 +5,7 @@
 #include "decoders/HeifCanvas.h"
 #include "decoders/PictureBuffers.h"
 #include "decoders/ThreadedHevcDecoder.h"
+#include "host/Threads.h"
 
 #include <libheif/heif.h>
 
@@ -19,11 +20,6 @@ namespace
 // library's default: the pixel-claim rule bounds the area, this the
 // shape, and both hold for every tile of a tiled picture too.
 const int MAX_HEIF_SIDE = 32768;
-
-unsigned Cores()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // The library's handles for one decode, freed together.
 class HeifDecoding

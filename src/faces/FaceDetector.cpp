@@ -12,6 +12,7 @@
 // The finds are put together as dlib puts them together: the surest
 // first, none that overlaps one already taken.
 #include "faces/FaceDetection.h"
+#include "host/Threads.h"
 
 #include <dlib/image_processing/frontal_face_detector.h>
 
@@ -21,7 +22,6 @@
 #include <memory>
 #include <mutex>
 #include <queue>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -175,7 +175,7 @@ extern "C" FaceDetector* LumbrakeMakeFaceDetector(void)
         }
         detector->limits = {scanner.get_min_pyramid_layer_width(), scanner.get_min_pyramid_layer_height(),
                             scanner.get_max_pyramid_levels()};
-        detector->threads = std::max(1u, std::min(MOST_THREADS, std::thread::hardware_concurrency()));
+        detector->threads = std::min(MOST_THREADS, Cores());
         return detector.release();
     }
     catch (...)
@@ -246,15 +246,15 @@ extern "C" int LumbrakeFindFaces(FaceDetector* detector, const unsigned char* rg
                 mine.push_back(face);
             }
         };
-        // Fewer helpers where the system gives fewer threads.
+        // Fewer helpers where the system gives fewer threads; none runs
+        // here, where the levels are made first.
         std::vector<std::thread> helpers;
-        try
+        for (unsigned thread = 1; thread < detector->threads; ++thread)
         {
-            for (unsigned thread = 1; thread < detector->threads; ++thread)
-                helpers.emplace_back([&] { jobs.Work(doJob); });
-        }
-        catch (const std::system_error&)
-        {
+            std::thread helper;
+            if (!StartThread(helper, [&] { jobs.Work(doJob); }))
+                break;
+            helpers.push_back(std::move(helper));
         }
         // The levels are made here, each from the one before, while the
         // helpers scan those already made.

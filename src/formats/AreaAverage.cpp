@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "formats/AreaAverage.h"
 
+#include "host/Threads.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <system_error>
 #include <thread>
 
 int ScaledLength(int length, ViewScale scale)
@@ -116,21 +117,16 @@ RgbPixels AreaAverage(RgbView picture, ViewScale scale, int x, int y, int width,
     // shown rows; a portrait's area is far too little work for a thread.
     // Every shown row is worked out the same way whichever band it is in.
     const uint64_t work = PicturePixelsRead(columns) * PicturePixelsRead(rows);
-    const uint64_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const uint64_t cores = Cores();
     const int bands = int(std::min<uint64_t>({cores, uint64_t(height), std::max<uint64_t>(1, work / PIXELS_PER_BAND)}));
     std::vector<std::thread> workers;
     for (int band = 1; band < bands; ++band)
     {
         const int first = int(int64_t(height) * band / bands), end = int(int64_t(height) * (band + 1) / bands);
-        try
-        {
-            workers.emplace_back(AverageRows, picture, scale, std::cref(columns), std::cref(rows), first, end,
-                                 std::ref(shown));
-        }
-        catch (const std::system_error&)
-        {
-            AverageRows(picture, scale, columns, rows, first, end, shown); // no thread to be had
-        }
+        std::thread worker;
+        StartOrRun(worker, [&, first, end] { AverageRows(picture, scale, columns, rows, first, end, shown); });
+        if (worker.joinable())
+            workers.push_back(std::move(worker));
     }
     AverageRows(picture, scale, columns, rows, 0, int(int64_t(height) / bands), shown);
     for (std::thread& worker : workers)
