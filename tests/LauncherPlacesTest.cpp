@@ -273,6 +273,22 @@ TEST(LauncherPlaces, DamagedHugeAndLoopingPlacesArePassedOver)
     EXPECT_EQ(Relative(LauncherPrefixes(HomeWith(h)), h), std::vector<std::string>{".PlayOnLinux/wineprefix/Caldrith"});
 }
 
+// Files nested far deeper than any launcher writes them, which a parser
+// that recursed through them would overflow its stack on; a prefix named
+// before the nesting in the JSON file still counts.
+TEST(LauncherPlaces, DeeplyNestedFilesArePassedOver)
+{
+    TempDir home;
+    const std::string h = home.Path();
+    const std::string deep(200000, '[');
+    WriteText(h + "/.config/lutris/games/a.yml", "game:\n  prefix: " + deep + "\n");
+    WriteText(h + "/.local/share/bottles/data.yml", "custom_bottles_path: " + std::string(200000, '{') + "\n");
+    WriteText(h + "/.config/heroic/GamesConfig/c.json", "{\"winePrefix\": \"" + h + "/hp/c\", \"x\": " + deep);
+    MakePrefix(h + "/hp/c");
+
+    EXPECT_EQ(Relative(LauncherPrefixes(HomeWith(h)), h), std::vector<std::string>{"hp/c"});
+}
+
 TEST(LauncherPlaces, TheSearchStaysWithinItsBounds)
 {
     TempDir home;

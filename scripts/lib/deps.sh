@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config python3
   libwxgtk3.2-dev libgtk-3-dev libgtest-dev libpng-dev libjpeg62-turbo-dev libtiff-dev
-  libwebp-dev libheif-dev libde265-dev
+  libwebp-dev libheif-dev libde265-dev nlohmann-json3-dev libyaml-cpp-dev
   webp libheif-examples
   gettext
   xvfb xauth xdotool locales

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "host/wine/LauncherFiles.h"
 
+#include <nlohmann/json.hpp>
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/exceptions.h>
+#include <yaml-cpp/parser.h>
+
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
 namespace
 {
 
 // The double-quoted string whose opening quote is at p, a backslash
-// escaping the character after it, as Valve's KeyValues and JSON write
-// paths; p ends at its closing quote (or the text's end).
+// escaping the character after it, as Valve's KeyValues write paths; p
+// ends at its closing quote (or the text's end).
 std::string QuotedString(const std::string& text, size_t& p)
 {
     std::string value;
@@ -29,23 +35,111 @@ bool IsPathKey(const std::string& key)
                                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-std::string Trimmed(const std::string& text)
+// The YAML parser's events, read for the scalar values of one key: in the
+// mapping at the top, or in those below it. Anchors, aliases and tags are
+// passed over.
+class YamlKeyValues : public YAML::EventHandler
 {
-    const size_t start = text.find_first_not_of(" \t\r");
-    if (start == std::string::npos)
-        return std::string();
-    const size_t end = text.find_last_not_of(" \t\r");
-    return text.substr(start, end + 1 - start);
-}
+public:
+    YamlKeyValues(const std::string& key, bool indented) : m_key(key), m_indented(indented) {}
+    const std::vector<std::string>& Values() const { return m_values; }
 
-// A YAML scalar as Lutris and Bottles write a path: plain, or in single or
-// double quotes.
-std::string Unquoted(std::string value)
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override { Value(nullptr); }
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override { Value(nullptr); }
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string& value) override
+    {
+        Value(&value);
+    }
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {
+        Value(nullptr);
+        m_open.push_back({false, false, false});
+    }
+    void OnSequenceEnd() override { m_open.pop_back(); }
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {
+        Value(nullptr);
+        m_open.push_back({true, true, false});
+    }
+    void OnMapEnd() override { m_open.pop_back(); }
+
+private:
+    struct Open
+    {
+        bool mapping;
+        bool atKey;   // a mapping's next node is a key
+        bool wanted;  // the key just read is the one looked for
+    };
+
+    // A node: a key of the mapping it is in, or a value (scalar where
+    // given), or an item of a sequence.
+    void Value(const std::string* scalar)
+    {
+        if (m_open.empty() || !m_open.back().mapping)
+            return;
+        Open& in = m_open.back();
+        const size_t mappings = size_t(std::count_if(m_open.begin(), m_open.end(), [](const Open& open) {
+            return open.mapping;
+        }));
+        if (in.atKey)
+            in.wanted = scalar && *scalar == m_key && (mappings > 1) == m_indented;
+        else if (in.wanted && scalar)
+            m_values.push_back(*scalar);
+        in.atKey = !in.atKey;
+    }
+
+    const std::string m_key;
+    const bool m_indented;
+    std::vector<Open> m_open;
+    std::vector<std::string> m_values;
+};
+
+// The JSON parser's events, read for the string values of members named
+// key, at any depth. A damaged text stops the parse where it is damaged:
+// what came before it counts.
+class JsonMemberStrings : public nlohmann::json_sax<nlohmann::json>
 {
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        value = value.substr(1, value.size() - 2);
-    return value;
-}
+public:
+    explicit JsonMemberStrings(const std::string& key) : m_key(key) {}
+    const std::vector<std::string>& Values() const { return m_values; }
+
+    bool key(string_t& name) override
+    {
+        m_wanted = name == m_key;
+        return true;
+    }
+    bool string(string_t& value) override
+    {
+        if (m_wanted)
+            m_values.push_back(value);
+        return Passed();
+    }
+    bool null() override { return Passed(); }
+    bool boolean(bool) override { return Passed(); }
+    bool number_integer(number_integer_t) override { return Passed(); }
+    bool number_unsigned(number_unsigned_t) override { return Passed(); }
+    bool number_float(number_float_t, const string_t&) override { return Passed(); }
+    bool binary(binary_t&) override { return Passed(); }
+    bool start_object(std::size_t) override { return Passed(); }
+    bool end_object() override { return Passed(); }
+    bool start_array(std::size_t) override { return Passed(); }
+    bool end_array() override { return Passed(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    // Any value but a string after the key is not what was looked for.
+    bool Passed()
+    {
+        m_wanted = false;
+        return true;
+    }
+
+    const std::string m_key;
+    bool m_wanted = false;
+    std::vector<std::string> m_values;
+};
 
 } // namespace
 
@@ -88,36 +182,26 @@ std::vector<std::string> SteamLibraryPaths(const std::string& text)
 
 std::vector<std::string> YamlValues(const std::string& text, const std::string& key, bool indented)
 {
-    std::vector<std::string> values;
-    const std::string start = key + ":";
-    for (size_t begin = 0; begin < text.size();)
+    YamlKeyValues values(key, indented);
+    std::istringstream stream(text);
+    // yaml-cpp reports a damaged text, or one nested deeper than it goes
+    // (DepthGuard), by throwing: what was read before counts.
+    try
     {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(begin, end - begin);
-        begin = end + 1;
-        const std::string trimmed = Trimmed(line);
-        if (line.empty() || (line[0] == ' ' || line[0] == '\t') != indented ||
-            trimmed.compare(0, start.size(), start) != 0)
-            continue;
-        values.push_back(Unquoted(Trimmed(trimmed.substr(start.size()))));
+        YAML::Parser parser(stream);
+        while (parser.HandleNextDocument(values))
+        {
+        }
     }
-    return values;
+    catch (const YAML::Exception&)
+    {
+    }
+    return values.Values();
 }
 
 std::vector<std::string> JsonStrings(const std::string& text, const std::string& key)
 {
-    std::vector<std::string> values;
-    const std::string quotedKey = "\"" + key + "\"";
-    for (size_t at = text.find(quotedKey); at != std::string::npos; at = text.find(quotedKey, at + 1))
-    {
-        size_t p = text.find_first_not_of(" \t\r\n", at + quotedKey.size());
-        if (p == std::string::npos || text[p] != ':')
-            continue;
-        p = text.find_first_not_of(" \t\r\n", p + 1);
-        if (p != std::string::npos && text[p] == '"')
-            values.push_back(QuotedString(text, p));
-    }
-    return values;
+    JsonMemberStrings values(key);
+    nlohmann::json::sax_parse(text, &values);
+    return values.Values();
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The few things the prefix search reads from launchers' own files, each
-// file format read only as far as those things need: Steam's library list
-// (Valve's KeyValues), Lutris's and Bottles' YAML, Heroic's and Faugus's
-// JSON. Damaged text gives fewer values, never an error.
+// The few things the prefix search reads from launchers' own files: Steam's
+// library list (Valve's KeyValues, read here, as no library reads it),
+// Lutris's and Bottles' YAML (yaml-cpp's events), Heroic's and Faugus's JSON
+// (nlohmann-json's events). Damaged text gives fewer values, never an
+// error.
 #ifndef LUMBRAKE_HOST_WINE_LAUNCHERFILES_H
 #define LUMBRAKE_HOST_WINE_LAUNCHERFILES_H
 
@@ -15,9 +16,9 @@
 // get_steam_lib_paths). Escapes are undone.
 std::vector<std::string> SteamLibraryPaths(const std::string& text);
 
-// The values of a YAML text's "key: value" lines, of lines indented (a key
-// of a section) or not (a key at the top); quotes around a value, as
-// Lutris and Bottles may write a path, are taken off.
+// The scalar values of a YAML text's key, in a mapping below the top one
+// (indented: a key of a section) or in the top one; quoted or not, as
+// Lutris and Bottles may write a path.
 std::vector<std::string> YamlValues(const std::string& text, const std::string& key, bool indented);
 
 // The string values of a JSON text's members named key, escapes undone.
