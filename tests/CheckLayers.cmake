@@ -3,7 +3,10 @@
 # own layer or lower ones, no files include each other in a loop (within a
 # layer too: a file and its header count as one), the part without the
 # toolkit includes no toolkit header, and the build names every source
-# file in a part. SOURCE_DIR is the tree to check.
+# file in a part. Each unit (its header, or its source where it has none)
+# opens with a comment saying what it is for, and the map's table of
+# layers (ARCHITECTURE.md, where the tree has one) lists them in this
+# order, highest first. SOURCE_DIR is the tree to check.
 cmake_minimum_required(VERSION 3.18)
 set(layers host formats errors decoders faces batch handlers saving capture app program)
 set(without_toolkit host/posix host/msw/FilesMsw.cpp host/msw/ConsoleMsw.cpp host/Files.h host/Console.h
@@ -23,6 +26,14 @@ foreach(source IN LISTS sources)
   string(REGEX REPLACE "\\.(cpp|h)$" "" unit "${source}")
   string(MAKE_C_IDENTIFIER "${unit}" unit_id)
   list(APPEND units ${unit})
+  if(source MATCHES "\\.h$" OR NOT EXISTS ${SOURCE_DIR}/src/${unit}.h)
+    file(STRINGS ${SOURCE_DIR}/src/${source} opening LIMIT_COUNT 2)
+    list(FILTER opening EXCLUDE REGEX "SPDX-License-Identifier")
+    list(GET opening 0 first)
+    if(NOT first MATCHES "^// ")
+      string(APPEND faults "  ${source}: opens with no comment saying what it is for\n")
+    endif()
+  endif()
   file(STRINGS ${SOURCE_DIR}/src/${source} includes REGEX "^#include [\"<]")
   foreach(line IN LISTS includes)
     if(line MATCHES "^#include \"(([^/\"]+)/[^\"]+)\\.h\"")
@@ -98,6 +109,19 @@ foreach(unit IN LISTS left)
   list(JOIN into ", " into)
   string(APPEND faults "  ${unit}: includes ${into}, which include it back (a loop)\n")
 endforeach()
+
+if(EXISTS ${SOURCE_DIR}/ARCHITECTURE.md)
+  file(STRINGS ${SOURCE_DIR}/ARCHITECTURE.md rows REGEX "^\\| `[a-z]+/` \\|")
+  set(mapped "")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "^\\| `([a-z]+)/`" row "${row}")
+    list(PREPEND mapped ${CMAKE_MATCH_1})
+  endforeach()
+  if(NOT mapped STREQUAL layers)
+    list(REVERSE mapped)
+    string(APPEND faults "  ARCHITECTURE.md: its table lists the layers as ${mapped}, highest first\n")
+  endif()
+endif()
 
 if(faults)
   message(FATAL_ERROR "Includes against the layers:\n${faults}")

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The window run's start: the catalogs, the game's settings and users
+// folder, the file selector, and the capture window on the chosen picture.
 #include "host/Host.h"
 #include "app/PortraitApp.h"
 #include "capture/CaptureFrame.h"

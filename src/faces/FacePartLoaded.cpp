@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The face detector where it is a part of its own (Linux): its entry
+// points looked up in liblumbrake-faces.so when the window first needs it.
 #include "faces/FacePart.h"
 
 #include "host/ProgramPart.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The WebP and HEIF decoders where they are linked into the program
+// (Windows, the tests, the fuzzers): each format's entry point as it is.
 #include "formats/DecoderPart.h"
 
 PictureDecoderFunction FindPictureDecoder(LibraryFormat format, std::string& why)

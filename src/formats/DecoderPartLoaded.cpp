@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The WebP and HEIF decoders where they are parts of their own (Linux):
+// each loaded, and its entry point looked up, when a picture needs it.
 #include "formats/DecoderPart.h"
 
 #include "host/ProgramPart.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The toolkit's part where it is linked into the program (Windows): its
+// entry point as it is.
 #include "program/ToolkitPart.h"
 
 #include "app/ToolkitMain.h"

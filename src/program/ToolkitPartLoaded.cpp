@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The toolkit's part where it is a library of its own (Linux), loaded only
+// by runs that need the window or the toolkit's readers.
 #include "program/ToolkitPart.h"
 
 #include "host/ProgramPart.h"

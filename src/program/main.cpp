@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The program's entry: a batch run of a JPEG or PNG picture without the
+// toolkit, everything else through the toolkit's part.
 #include "batch/BatchRun.h"
 #include "batch/CommandLineHelp.h"
 #include "errors/ErrorLog.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Writing the portrait a window run or a batch conversion saves: the box's
+// area encoded and written as a portrait file, its failure reported.
 #ifndef LUMBRAKE_SAVING_WRITEPORTRAIT_H
 #define LUMBRAKE_SAVING_WRITEPORTRAIT_H
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The console on Windows: text for a player who started the program from
+// one, in the console's own characters.
 #include "host/Console.h"
 
 #include <windows.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The cores the process may run on, on Windows: its affinity mask.
 #include "host/Threads.h"
 
 #include <windows.h>

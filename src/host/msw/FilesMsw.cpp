@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Files on Windows (host/Files.h): names held as UTF-8, opened and replaced
+// through the system's UTF-16 calls.
 #include "host/Files.h"
 
 #include <windows.h>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// What the Windows program asks of the system (host/Host.h): the fatal box,
+// the icon, the VirtualStore copy of a protected folder, the selector.
 #include "host/Host.h"
 
 #include "host/VirtualStore.h"

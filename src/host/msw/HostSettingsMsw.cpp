@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The game's settings on Windows: its own registry key, read as the game
+// reads it.
 #include "host/Host.h"
 
 #include "host/GameSettings.h"

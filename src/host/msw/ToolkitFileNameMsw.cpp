@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// File names to and from the toolkit's text on Windows, where names are
+// UTF-16 and the program holds them as UTF-8.
 #include "host/Files.h"
 
 #include <wx/string.h>

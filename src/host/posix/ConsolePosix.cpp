@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The console on Linux: standard output and error, as they are.
 #include "host/Console.h"
 
 #include <cstdio>

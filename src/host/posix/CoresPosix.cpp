@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The cores the process may run on, on Linux: its affinity, as taskset
+// sets it.
 #include "host/Threads.h"
 
 #include <sched.h>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Files on Linux (host/Files.h): names as the file system's own bytes,
+// opened, read and replaced with the system's calls.
 #include "host/Files.h"
 
 #include <cerrno>

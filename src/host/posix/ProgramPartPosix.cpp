@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Loading the program's other parts on Linux (host/ProgramPart.h): beside
+// the executable or where an installed program keeps them.
 #include "host/ProgramPart.h"
 
 #include <climits>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// File names to and from the toolkit's text on Linux, converted as the
+// toolkit converts the names it opens.
 #include "host/Files.h"
 
 #include <wx/string.h>

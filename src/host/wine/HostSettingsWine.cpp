@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The game's settings on Linux, from the Wine prefix that holds its key
+// (host/Host.h's ReadHostSettings).
 #include "host/Host.h"
 
 #include "host/Files.h"
