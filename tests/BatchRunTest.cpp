@@ -532,10 +532,10 @@ TEST(BatchRun, DiskFullDuringWriteKeepsTheOldPortrait)
     EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"error.log", "pic.mug", "pic.png"}));
 }
 
-// A copy of the program alone in a folder, the part of it that uses the
-// window toolkit missing or broken beside it: JPEG and PNG pictures still
-// convert, without the loader even opening a library of the window system;
-// anything that needs the toolkit ends with a clear error.
+// A copy of the program in a folder with its PNG part, the part of it that
+// uses the window toolkit missing or broken beside it: JPEG and PNG
+// pictures still convert, without the loader even opening a library of the
+// window system; anything that needs the toolkit ends with a clear error.
 class WithoutToolkitPartTest : public testing::TestWithParam<const char*>
 {
 };
@@ -564,6 +564,8 @@ TEST_P(WithoutToolkitPartTest, JpegAndPngStillConvertAndTheRestSaysWhy)
     ASSERT_EQ(mkdir((dir / "program").c_str(), 0755), 0);
     WriteBytes(program, ReadBytes(LumbrakeExecutable()));
     ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    const std::string built = LumbrakeExecutable().substr(0, LumbrakeExecutable().rfind('/') + 1);
+    WriteBytes(dir / "program/liblumbrake-png.so", ReadBytes(built + "liblumbrake-png.so"));
     if (std::string(GetParam()) == "broken")
         WriteBytes(dir / (std::string("program/") + TOOLKIT_PART), {'n', 'o', 't', ' ', 'E', 'L', 'F'});
 
@@ -619,8 +621,10 @@ TEST(ToolkitPart, EachPictureLoadsOnlyTheLibrariesItsFormatNeeds)
         std::vector<const char*> loaded;
         std::vector<const char*> notLoaded;
     } cases[] = {
-        {"photo.jpg", MakeJpeg({300, 200}), {"libjpeg"}, {"libwebp", "libheif", "lumbrake-", "libwx_", "libgtk"}},
-        {"scan.png", Saved(wxBITMAP_TYPE_PNG), {"libpng"}, {"libwebp", "libheif", "lumbrake-", "libwx_", "libgtk"}},
+        {"photo.jpg", MakeJpeg({300, 200}), {"libjpeg"},
+         {"libpng", "libz.", "libwebp", "libheif", "lumbrake-", "libwx_", "libgtk"}},
+        {"scan.png", Saved(wxBITMAP_TYPE_PNG), {"liblumbrake-png.so", "libpng"},
+         {"libwebp", "libheif", "lumbrake-webp", "lumbrake-heif", TOOLKIT_PART, "libwx_", "libgtk"}},
         {"web.webp", ReadBytes(PictureFixture("lossy.webp")), {"liblumbrake-webp.so", "libwebp"},
          {"libheif", "lumbrake-heif", "lumbrake-faces", TOOLKIT_PART, "libwx_", "libgtk"}},
         {"phone.heic", ReadBytes(PictureFixture("grid_turned.heic")), {"liblumbrake-heif.so", "libheif"},

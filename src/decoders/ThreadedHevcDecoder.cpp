@@ -6,6 +6,8 @@
 // stream's colour description, as libheif's own libde265 decoder gives it.
 #include "decoders/ThreadedHevcDecoder.h"
 
+#include "formats/ByteReader.h"
+
 #include <libde265/de265.h>
 #include <libheif/heif.h>
 #include <libheif/heif_plugin.h>
@@ -103,19 +105,14 @@ void SetStrictDecoding(void* raw, int strict)
 heif_error PushData(void* raw, const void* data, size_t size)
 {
     Decoder* decoder = static_cast<Decoder*>(raw);
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    size_t at = 0;
-    while (at < size)
+    ByteReader units(static_cast<const unsigned char*>(data), size);
+    while (units.Left() > 0)
     {
-        if (size - at < 4)
+        const uint32_t length = units.BE32();
+        const unsigned char* unit = units.Here();
+        if (!units.Ok() || length > uint32_t(INT32_MAX) || !units.Skip(length))
             return PluginError(heif_suberror_End_of_data);
-        const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
-                                uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
-        at += 4;
-        if (length > size - at || length > uint32_t(INT32_MAX))
-            return PluginError(heif_suberror_End_of_data);
-        de265_push_NAL(decoder->context, bytes + at, int(length), 0, nullptr);
-        at += length;
+        de265_push_NAL(decoder->context, unit, int(length), 0, nullptr);
     }
     return Ok();
 }

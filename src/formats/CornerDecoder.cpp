@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "formats/CornerDecoder.h"
 
+#include "formats/DecoderPart.h"
 #include "formats/JpegErrors.h"
 #include "formats/LibraryPicture.h"
 #include "formats/PictureFormats.h"
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include <jpeglib.h>
-#include <png.h>
 
 namespace
 {
@@ -71,83 +71,28 @@ CornerResult DecodeJpegCorner(FILE* file, int width, int height, RgbPixels& corn
 
 // --- PNG ------------------------------------------------------------------
 
-void OnPngError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void IgnorePngWarning(png_structp, png_const_charp)
-{
-}
-
-// The libpng limits, set explicitly: a chunk kept in memory, the number of
-// such chunks, and the picture's sides, at the library's documented
-// defaults, which every real picture passes. Beyond them, the ancillary
-// chunks play no part in the corner's pixels (the transforms below use
-// none of them but transparency), so they are skipped unread: a chunk
-// claiming a gigabyte costs nothing.
-const png_uint_32 MAX_PNG_CACHED_CHUNKS = 1000;
-const png_uint_32 MAX_PNG_SIDE = 1000000;
-const png_byte UNUSED_PNG_CHUNKS[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
-                                     "sBIT\0sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
-
-void LimitPngReader(png_structp png)
-{
-    png_set_chunk_malloc_max(png, MAX_PNG_CHUNK_BYTES);
-    png_set_chunk_cache_max(png, MAX_PNG_CACHED_CHUNKS);
-    png_set_user_limits(png, MAX_PNG_SIDE, MAX_PNG_SIDE);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, UNUSED_PNG_CHUNKS,
-                                int(sizeof UNUSED_PNG_CHUNKS / 5));
-}
-
+// In its own part (decoders/PngCornerDecoder.cpp), so that a JPEG's run
+// maps neither libpng nor zlib; where that part cannot be had, the toolkit
+// reads the picture.
 CornerResult DecodePngCorner(FILE* file, int width, int height, RgbPixels& corner)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, IgnorePngWarning);
-    if (!png)
+    std::string why;
+    const PngCornerDecoderFunction decode = FindPngCornerDecoder(why);
+    if (!decode)
         return CornerResult::NOT_HANDLED;
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_byte> row;
-    if (!info || setjmp(png_jmpbuf(png)))
+    corner = {0, 0, std::vector<unsigned char>(size_t(width) * height * 3)};
+    switch (decode(file, width, height, corner.data.data(), &corner.width, &corner.height))
     {
-        png_destroy_read_struct(&png, &info, nullptr);
+    case PICTURE_DECODED:
+        corner.data.resize(size_t(corner.width) * corner.height * 3);
+        return CornerResult::DECODED;
+    case PICTURE_FOR_THE_TOOLKIT:
+        corner = RgbPixels();
+        return CornerResult::NOT_HANDLED;
+    default:
         corner = RgbPixels(); // no half-decoded corner
         return CornerResult::FAILED;
     }
-    png_init_io(png, file);
-    LimitPngReader(png);
-    png_read_info(png, info);
-
-    // Interlaced rows come in passes over the whole picture.
-    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
-    {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return CornerResult::NOT_HANDLED;
-    }
-    // The toolkit's transforms: everything to 8-bit RGB, 16 bits cut to
-    // their high byte, transparency to an alpha channel. The toolkit keeps
-    // the colour of transparent pixels as it is, and a portrait has no
-    // alpha, so the alpha bytes are skipped below.
-    png_set_expand(png);
-    png_set_gray_to_rgb(png);
-    png_set_strip_16(png);
-    png_set_packing(png);
-    png_read_update_info(png, info);
-    const size_t channels = png_get_channels(png, info);
-
-    const int cornerWidth = std::min<png_uint_32>(width, png_get_image_width(png, info));
-    const int cornerHeight = std::min<png_uint_32>(height, png_get_image_height(png, info));
-    row.resize(png_get_rowbytes(png, info));
-    corner = {cornerWidth, cornerHeight, std::vector<unsigned char>(size_t(cornerWidth) * cornerHeight * 3)};
-    for (int y = 0; y < cornerHeight; ++y)
-    {
-        png_read_row(png, row.data(), nullptr);
-        unsigned char* out = corner.data.data() + size_t(y) * cornerWidth * 3;
-        for (int x = 0; x < cornerWidth; ++x)
-            std::memcpy(out + 3 * x, row.data() + channels * x, 3);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return CornerResult::DECODED;
 }
 
 // --- WebP, HEIF ------------------------------------------------------------

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// What a picture library's decoder (WebpDecoder.cpp, HeifDecoder.cpp)
-// gives the program. On Linux each decoder is a shared library of its own,
+// What a picture library's decoder (WebpDecoder.cpp, HeifDecoder.cpp,
+// PngCornerDecoder.cpp) gives the program. On Linux each decoder is a shared library of its own,
 // loaded only when a picture needs it (formats/DecoderPart.h), so the
 // interface is plain C: nothing of the C++ runtime crosses it.
 #ifndef LUMBRAKE_FORMATS_DECODEDPICTURE_H
 #define LUMBRAKE_FORMATS_DECODEDPICTURE_H
 
 #include <cstddef>
+#include <cstdio>
 
 extern "C" {
 
@@ -29,7 +30,8 @@ typedef int (*PlausibleClaimFunction)(unsigned long long width, unsigned long lo
 enum
 {
     PICTURE_DECODED = 0,
-    PICTURE_NOT_DECODED = 1 // damaged, unsupported or implausible; picture is left empty
+    PICTURE_NOT_DECODED = 1, // damaged, unsupported or implausible; picture is left empty
+    PICTURE_FOR_THE_TOOLKIT = 2 // a picture the toolkit's reader decodes differently (an interlaced PNG)
 };
 
 // Decodes the picture held in data[0..size). With cornerWidth and
@@ -69,6 +71,12 @@ typedef int (*ScaledPictureDecoderFunction)(const unsigned char* data, size_t si
 typedef int (*AreaPictureDecoderFunction)(const unsigned char* data, size_t size, int left, int top, int width,
                                           int height, struct DecodedPicture* picture);
 
+// The top-left width x height pixels (fewer of a smaller picture) of the
+// picture in file, read from its start, into rgb, which holds width *
+// height * 3 bytes; their size in cornerWidth and cornerHeight.
+typedef int (*PngCornerDecoderFunction)(FILE* file, int width, int height, unsigned char* rgb, int* cornerWidth,
+                                        int* cornerHeight);
+
 // The decoders' entries, by these names in their shared libraries.
 int LumbrakeDecodeWebp(const unsigned char* data, size_t size, int cornerWidth, int cornerHeight,
                        PlausibleClaimFunction plausible, struct DecodedPicture* picture);
@@ -82,6 +90,8 @@ int LumbrakeDecodeHeif(const unsigned char* data, size_t size, int cornerWidth, 
                        PlausibleClaimFunction plausible, struct DecodedPicture* picture);
 int LumbrakeDecodeHeifHeld(const unsigned char* data, size_t size, PlausibleClaimFunction plausible,
                            struct HeldPicture* picture);
+int LumbrakeDecodePngCorner(FILE* file, int width, int height, unsigned char* rgb, int* cornerWidth,
+                            int* cornerHeight);
 }
 
 #endif

@@ -16,6 +16,10 @@
 // loaded.
 PictureDecoderFunction FindPictureDecoder(LibraryFormat format, std::string& why);
 
+// The batch run's PNG corner decoder; null, with the reason in why, when
+// it cannot be loaded.
+PngCornerDecoderFunction FindPngCornerDecoder(std::string& why);
+
 // The window's decoders of a format. Each is null where the format has
 // none (a HEIF picture is held whole, a WebP picture decoded in parts) or
 // the library cannot be loaded.

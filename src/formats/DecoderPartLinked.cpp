@@ -31,3 +31,8 @@ WindowDecoders FindWindowDecoders(LibraryFormat format)
     }
     return decoders;
 }
+
+PngCornerDecoderFunction FindPngCornerDecoder(std::string&)
+{
+    return LumbrakeDecodePngCorner;
+}

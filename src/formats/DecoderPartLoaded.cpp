@@ -50,3 +50,9 @@ WindowDecoders FindWindowDecoders(LibraryFormat format)
     }
     return decoders;
 }
+
+PngCornerDecoderFunction FindPngCornerDecoder(std::string& why)
+{
+    return reinterpret_cast<PngCornerDecoderFunction>(
+        FindProgramPartEntry("liblumbrake-png.so", "LumbrakeDecodePngCorner", Binding::WHEN_USED, why));
+}
