@@ -9,7 +9,8 @@
 # order, highest first. SOURCE_DIR is the tree to check.
 cmake_minimum_required(VERSION 3.18)
 set(layers host formats errors decoders faces batch handlers saving capture app program)
-set(without_toolkit host/posix host/msw/FilesMsw.cpp host/msw/ConsoleMsw.cpp host/Files.h host/Console.h
+set(without_toolkit host/posix host/msw/FilesMsw.cpp host/msw/ConsoleMsw.cpp host/msw/CoresMsw.cpp host/Files.h
+    host/Console.h host/Threads.h host/Threads.cpp
     host/ProgramPart.h formats errors decoders faces batch program)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.h)

@@ -4,6 +4,7 @@
 #include "formats/AreaAverage.h"
 #include "formats/LibraryFormat.h"
 #include "formats/LibraryPicture.h"
+#include "formats/PictureFormats.h"
 #include "handlers/ImagePixels.h"
 #include "handlers/PictureClaim.h"
 #include "host/Files.h"
@@ -18,39 +19,29 @@
 namespace
 {
 
-// The formats the window keeps or holds itself.
-enum class KeptFormat
+// The readers of the pictures the window keeps or holds itself.
+bool IsKeptByTheWindow(PictureReader reader)
 {
-    NONE,
-    JPEG,
-    WEBP,
-    HEIF,
-};
+    return reader == PictureReader::JPEG || reader == PictureReader::WEBP || reader == PictureReader::HEIF;
+}
 
-// The whole file, when it starts as a JPEG, a WebP or a HEIF file does;
-// empty otherwise. Read in one piece of the file's size: a photo of several
-// megabytes is read straight into the buffer it is kept in.
-std::vector<unsigned char> KeptFileBytes(const wxString& path, KeptFormat& format)
+// The whole file, when the table recognises it as a picture the window
+// keeps (its reader in reader); empty otherwise. Read in one piece of the
+// file's size: a photo of several megabytes is read straight into the
+// buffer it is kept in.
+std::vector<unsigned char> KeptFileBytes(const wxString& path, PictureReader& reader)
 {
-    format = KeptFormat::NONE;
     const FilePtr file(OpenForReading(FileName(path)));
-    unsigned char head[LIBRARY_FORMAT_HEAD_BYTES];
+    unsigned char head[PICTURE_HEAD_BYTES];
     std::vector<unsigned char> bytes;
     if (!file)
         return {};
     const size_t got = std::fread(head, 1, sizeof head, file.get());
-    const LibraryFormat library = RecogniseLibraryFormat(head, got);
-    if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
-        format = KeptFormat::JPEG;
-    else if (library == LibraryFormat::WEBP)
-        format = KeptFormat::WEBP;
-    else if (library == LibraryFormat::HEIF)
-        format = KeptFormat::HEIF;
-    if (format == KeptFormat::NONE || std::fseek(file.get(), 0, SEEK_SET) != 0 || !ReadRestOfFile(file.get(), bytes))
-    {
-        format = KeptFormat::NONE;
+    const PictureFormat* format = RecognisePictureFormat(head, got);
+    if (!format || !IsKeptByTheWindow(format->reader) || std::fseek(file.get(), 0, SEEK_SET) != 0 ||
+        !ReadRestOfFile(file.get(), bytes))
         return {};
-    }
+    reader = format->reader;
     return bytes;
 }
 
@@ -68,22 +59,22 @@ int FloorDivide(long long a, long long b)
 
 bool ShownPicture::Load(const wxString& path, wxSize room)
 {
-    KeptFormat format;
-    std::vector<unsigned char> bytes = KeptFileBytes(path, format);
+    PictureReader reader = PictureReader::BMP; // none of those kept
+    std::vector<unsigned char> bytes = KeptFileBytes(path, reader);
     const size_t fileSize = bytes.size();
-    if (format == KeptFormat::HEIF && m_held.Decode(LibraryFormat::HEIF, bytes))
+    if (reader == PictureReader::HEIF && m_held.Decode(LibraryFormat::HEIF, bytes))
     {
         m_storage = Storage::HELD; // upright already: libheif turns it
         m_rungs = UprightRungs(m_held.View().width, m_held.View().height, m_orientation, room);
         return true;
     }
-    if (format == KeptFormat::WEBP && m_webp.Open(std::move(bytes)))
+    if (reader == PictureReader::WEBP && m_webp.Open(std::move(bytes)))
     {
         m_storage = Storage::WEBP_BYTES;
         m_rungs = UprightRungs(m_webp.Width(), m_webp.Height(), m_orientation, room);
         return true;
     }
-    const bool isJpeg = format == KeptFormat::JPEG && m_jpeg.Open(std::move(bytes));
+    const bool isJpeg = reader == PictureReader::JPEG && m_jpeg.Open(std::move(bytes));
     if (isJpeg)
     {
         m_orientation = m_jpeg.Orientation();
