@@ -9,7 +9,7 @@
 #include "handlers/CheckedPnmHandler.h"
 #include "handlers/CheckedTiffHandler.h"
 #include "handlers/CheckedXpmHandler.h"
-#include "handlers/PictureClaim.h"
+#include "handlers/StreamPixelClaim.h"
 
 #include "TestPictures.h"
 
@@ -516,7 +516,7 @@ TEST(CheckedGifHandler, RefusesFilesTheDecoderWouldCorruptMemoryWith)
     }
 }
 
-TEST(PictureClaim, LargePicturesMustHoldABytePerSoManyPixels)
+TEST(PixelClaim, LargePicturesMustHoldABytePerSoManyPixels)
 {
     const unsigned long long MEGA = 1024 * 1024;
     const struct
@@ -537,7 +537,7 @@ TEST(PictureClaim, LargePicturesMustHoldABytePerSoManyPixels)
         EXPECT_EQ(IsPlausibleClaim(c.width, c.height, c.fileBytes), c.plausible) << c.name;
 }
 
-TEST(PictureClaim, ALimitHoldsWhateverTheFileHoldsWhileItLives)
+TEST(PixelClaim, ALimitHoldsWhateverTheFileHoldsWhileItLives)
 {
     const unsigned long long GIGABYTE = 1ull << 30;
     {

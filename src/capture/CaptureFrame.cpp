@@ -7,7 +7,7 @@
 
 #include "handlers/ImagePixels.h"
 #include "formats/Orientation.h"
-#include "handlers/PictureClaim.h"
+#include "handlers/StreamPixelClaim.h"
 #include "handlers/ReaderMessages.h"
 #include "errors/ErrorTexts.h"
 #include "formats/PortraitFile.h"

@@ -6,7 +6,7 @@
 #include "formats/LibraryPicture.h"
 #include "formats/PictureFormats.h"
 #include "handlers/ImagePixels.h"
-#include "handlers/PictureClaim.h"
+#include "handlers/StreamPixelClaim.h"
 #include "host/Files.h"
 
 #include <wx/mstream.h>
@@ -19,17 +19,17 @@
 namespace
 {
 
-// The readers of the pictures the window keeps or holds itself.
-bool IsKeptByTheWindow(PictureReader reader)
+// The readers of the pictures the window holds itself, as bytes or decoded.
+bool IsHeldByTheWindow(PictureReader reader)
 {
     return reader == PictureReader::JPEG || reader == PictureReader::WEBP || reader == PictureReader::HEIF;
 }
 
 // The whole file, when the table recognises it as a picture the window
-// keeps (its reader in reader); empty otherwise. Read in one piece of the
+// holds (its reader in reader); empty otherwise. Read in one piece of the
 // file's size: a photo of several megabytes is read straight into the
-// buffer it is kept in.
-std::vector<unsigned char> KeptFileBytes(const wxString& path, PictureReader& reader)
+// buffer it is held in.
+std::vector<unsigned char> HeldFileBytes(const wxString& path, PictureReader& reader)
 {
     const FilePtr file(OpenForReading(FileName(path)));
     unsigned char head[PICTURE_HEAD_BYTES];
@@ -38,7 +38,7 @@ std::vector<unsigned char> KeptFileBytes(const wxString& path, PictureReader& re
         return {};
     const size_t got = std::fread(head, 1, sizeof head, file.get());
     const PictureFormat* format = RecognisePictureFormat(head, got);
-    if (!format || !IsKeptByTheWindow(format->reader) || std::fseek(file.get(), 0, SEEK_SET) != 0 ||
+    if (!format || !IsHeldByTheWindow(format->reader) || std::fseek(file.get(), 0, SEEK_SET) != 0 ||
         !ReadRestOfFile(file.get(), bytes))
         return {};
     reader = format->reader;
@@ -59,8 +59,8 @@ int FloorDivide(long long a, long long b)
 
 bool ShownPicture::Load(const wxString& path, wxSize room)
 {
-    PictureReader reader = PictureReader::BMP; // none of those kept
-    std::vector<unsigned char> bytes = KeptFileBytes(path, reader);
+    PictureReader reader = PictureReader::BMP; // none of those held
+    std::vector<unsigned char> bytes = HeldFileBytes(path, reader);
     const size_t fileSize = bytes.size();
     if (reader == PictureReader::HEIF && m_held.Decode(LibraryFormat::HEIF, bytes))
     {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The picture a capture window shows. One that fits the screen at its own
 // size is held whole, as the toolkit reads it. A larger JPEG, a camera's
-// photo most of all, is kept as its file's bytes: the window shows it
+// photo most of all, is held as its file's bytes: the window shows it
 // decoded at a reduced size, and a capture decodes at full size only the
-// area under the box. A still WebP picture is kept so too, at any size. A
+// area under the box. A still WebP picture is held so too, at any size. A
 // HEIF picture is held in libheif's own buffer, without a copy. Other large
 // pictures are held whole and averaged down.
 #ifndef LUMBRAKE_CAPTURE_SHOWNPICTURE_H
@@ -60,7 +60,7 @@ private:
     bool TakeWhole(wxSize room);
     wxSize StoredSize() const;
     // The stored picture's pixels under area at full size, black beyond it,
-    // from a picture kept as bytes.
+    // from a picture held as bytes.
     RgbPixels DecodeArea(PixelArea area) const;
 
     Storage m_storage = Storage::WHOLE;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The toolkit's BMP reader behind a check of the size the header claims
-// (see PictureClaim.h): the reader allocates and clears the whole picture
+// (see StreamPixelClaim.h): the reader allocates and clears the whole picture
 // before it reads a pixel.
 //
 //   struct BmpHeaders {            // little-endian

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "handlers/CheckedGifHandler.h"
 
-#include "handlers/PictureClaim.h"
+#include "handlers/StreamPixelClaim.h"
 #include "formats/ByteReader.h"
 
 #include <wx/mstream.h>

@@ -2,7 +2,7 @@
 #include "handlers/CheckedJpegHandler.h"
 
 #include "formats/JpegErrors.h"
-#include "handlers/PictureClaim.h"
+#include "handlers/StreamPixelClaim.h"
 #include "handlers/StreamCheck.h"
 
 #include <csetjmp>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The toolkit's JPEG reader behind a check of the size the frame header
-// claims (see PictureClaim.h): the reader allocates the whole picture, and
+// claims (see StreamPixelClaim.h): the reader allocates the whole picture, and
 // libjpeg all of a progressive picture's coefficients, before a pixel is
 // decoded, and fills what the file lacks with grey.
 #ifndef LUMBRAKE_HANDLERS_CHECKEDJPEGHANDLER_H

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "handlers/CheckedPngHandler.h"
 
-#include "handlers/PictureClaim.h"
+#include "handlers/StreamPixelClaim.h"
 #include "handlers/StreamCheck.h"
 #include "formats/ByteReader.h"
 

@@ -6,7 +6,7 @@
 // gigabyte and seconds to fail. A chunk that claims more bytes than the file
 // still holds cannot be whole, so the load would fail anyway; such files
 // are refused here before anything is allocated, as are pictures whose
-// header claims more pixels than the file can hold (see PictureClaim.h).
+// header claims more pixels than the file can hold (see StreamPixelClaim.h).
 #ifndef LUMBRAKE_HANDLERS_CHECKEDPNGHANDLER_H
 #define LUMBRAKE_HANDLERS_CHECKEDPNGHANDLER_H
 

@@ -15,7 +15,7 @@ const int MAX_PNM_COMMENT_LINES = 1000;
 
 // Reads the header from the stream's position exactly as the toolkit's
 // reader does; false when that reader would fail in either way above, or
-// the header claims more than the file can hold (see PictureClaim.h).
+// the header claims more than the file can hold (see StreamPixelClaim.h).
 // Headers the reader refuses by itself are passed.
 bool IsSafePnmHeader(wxInputStream& stream);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "handlers/CheckedXpmHandler.h"
 
-#include "handlers/PictureClaim.h"
+#include "handlers/StreamPixelClaim.h"
 
 #include <wx/stream.h>
 #include <wx/xpmdecod.h>

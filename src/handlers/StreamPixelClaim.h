@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The pixel-claim rule (PixelClaim.h) for a picture read from a stream.
-#ifndef LUMBRAKE_HANDLERS_PICTURECLAIM_H
-#define LUMBRAKE_HANDLERS_PICTURECLAIM_H
+#ifndef LUMBRAKE_HANDLERS_STREAMPIXELCLAIM_H
+#define LUMBRAKE_HANDLERS_STREAMPIXELCLAIM_H
 
 #include "formats/PixelClaim.h"
 

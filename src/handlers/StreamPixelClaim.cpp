@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "handlers/PictureClaim.h"
+#include "handlers/StreamPixelClaim.h"
 
 #include <limits>
 
