@@ -189,6 +189,140 @@ extern "C" void LumbrakeFreeFaceDetector(FaceDetector* detector)
     delete detector;
 }
 
+namespace
+{
+
+// Grey, as dlib turns a colour picture grey; enlarged where asked as dlib
+// enlarges a picture for faces smaller than its filters.
+dlib::array2d<unsigned char> GreyPicture(const unsigned char* rgb, int width, int height, bool doubled)
+{
+    dlib::array2d<unsigned char> grey(height, width);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const unsigned char* pixel = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
+            dlib::assign_pixel(grey[y][x], dlib::rgb_pixel(pixel[0], pixel[1], pixel[2]));
+        }
+    if (doubled)
+    {
+        dlib::pyramid_down<2> halves;
+        dlib::pyramid_up(grey, halves);
+    }
+    return grey;
+}
+
+// What each filter finds at each level of the picture's pyramid, in the
+// picture's pixels: level by level, filter by filter (index level *
+// filters + filter). The levels are made here, each from the one before,
+// while helper threads scan those already made.
+std::vector<std::vector<dlib::rect_detection>> ScanLevels(const FaceDetector& detector,
+                                                          dlib::array2d<unsigned char>& grey)
+{
+    const unsigned long count = LevelsOf(dlib::get_rect(grey), detector.limits);
+    const size_t filters = detector.filters.size();
+    std::vector<dlib::array2d<unsigned char>> levels(count);
+    const std::unique_ptr<Scanner[]> scanners(new Scanner[count]);
+    std::vector<std::vector<dlib::rect_detection>> found(count * filters);
+    const auto costOf = [&](unsigned long level, double share) { return double(levels[level].size()) * share; };
+
+    Jobs jobs;
+    const auto doJob = [&](const Jobs::Job& job) {
+        if (job.filter < 0)
+        {
+            scanners[job.level].copy_configuration(detector.oneLevel);
+            scanners[job.level].load(levels[job.level]);
+            for (size_t filter = 0; filter < filters; ++filter)
+                jobs.Add({costOf(job.level, FILTER_SHARE), job.level, int(filter)});
+            return;
+        }
+        // As dlib's object_detector scans with each of its filters.
+        const Filter& filter = detector.filters[size_t(job.filter)];
+        const double threshold = filter.w(detector.oneLevel.get_num_dimensions());
+        std::vector<std::pair<double, dlib::rectangle>> hits;
+        scanners[job.level].detect(filter.get_detect_argument(), hits, threshold + LEAST_CONFIDENCE);
+        Pyramid pyramid;
+        std::vector<dlib::rect_detection>& mine = found[job.level * filters + size_t(job.filter)];
+        for (const auto& hit : hits)
+        {
+            dlib::rect_detection face;
+            face.detection_confidence = hit.first - threshold;
+            face.weight_index = unsigned(job.filter);
+            face.rect = pyramid.rect_up(hit.second, (unsigned int)job.level);
+            mine.push_back(face);
+        }
+    };
+    // Fewer helpers where the system gives fewer threads; none runs here,
+    // where the levels are made first.
+    std::vector<std::thread> helpers;
+    for (unsigned thread = 1; thread < detector.threads; ++thread)
+    {
+        std::thread helper;
+        if (!StartThread(helper, [&] { jobs.Work(doJob); }))
+            break;
+        helpers.push_back(std::move(helper));
+    }
+    std::exception_ptr failure;
+    try
+    {
+        dlib::swap(levels[0], grey);
+        jobs.Add({costOf(0, FEATURES_SHARE), 0, -1});
+        Pyramid pyramid;
+        for (unsigned long level = 1; level < count; ++level)
+        {
+            pyramid(levels[level - 1], levels[level]);
+            jobs.Add({costOf(level, FEATURES_SHARE), level, -1});
+        }
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    jobs.NoMoreToCome();
+    if (!failure)
+        jobs.Work(doJob);
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (jobs.Failure())
+        std::rethrow_exception(jobs.Failure());
+    return found;
+}
+
+// The finds in dlib's order: filter by filter, each filter's finds the
+// surest first; then all of them the surest first, and none kept that
+// overlaps one kept before it.
+std::vector<dlib::rect_detection> InDlibsOrder(const FaceDetector& detector,
+                                               const std::vector<std::vector<dlib::rect_detection>>& found)
+{
+    const size_t filters = detector.filters.size();
+    const size_t count = filters ? found.size() / filters : 0;
+    std::vector<dlib::rect_detection> all;
+    for (size_t filter = 0; filter < filters; ++filter)
+    {
+        const size_t first = all.size();
+        for (size_t level = 0; level < count; ++level)
+        {
+            const std::vector<dlib::rect_detection>& mine = found[level * filters + filter];
+            all.insert(all.end(), mine.begin(), mine.end());
+        }
+        std::stable_sort(all.begin() + long(first), all.end(),
+                         [](const dlib::rect_detection& a, const dlib::rect_detection& b) {
+                             return a.detection_confidence > b.detection_confidence;
+                         });
+    }
+    if (filters > 1)
+        std::sort(all.rbegin(), all.rend());
+    std::vector<dlib::rect_detection> kept;
+    for (const dlib::rect_detection& face : all)
+        if (std::none_of(kept.begin(), kept.end(),
+                         [&](const dlib::rect_detection& other) { return detector.overlaps(other.rect, face.rect); }))
+            kept.push_back(face);
+    return kept;
+}
+
+} // namespace
+
 extern "C" int LumbrakeFindFaces(FaceDetector* detector, const unsigned char* rgb, int width, int height,
                                  int doubled, FoundFace* faces, int most)
 {
@@ -196,122 +330,10 @@ extern "C" int LumbrakeFindFaces(FaceDetector* detector, const unsigned char* rg
         return -1;
     try
     {
-        // Grey, as dlib turns a colour picture grey.
-        dlib::array2d<unsigned char> grey(height, width);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const unsigned char* pixel = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
-                dlib::assign_pixel(grey[y][x], dlib::rgb_pixel(pixel[0], pixel[1], pixel[2]));
-            }
-        // Enlarged as dlib enlarges a picture for faces smaller than its
-        // filters.
-        dlib::pyramid_down<2> halves;
-        if (doubled)
-            dlib::pyramid_up(grey, halves);
-
-        const unsigned long count = LevelsOf(dlib::get_rect(grey), detector->limits);
-        const size_t filters = detector->filters.size();
-        std::vector<dlib::array2d<unsigned char>> levels(count);
-        const std::unique_ptr<Scanner[]> scanners(new Scanner[count]);
-        // What each filter found at each level, in the picture's pixels.
-        std::vector<std::vector<dlib::rect_detection>> found(count * filters);
-        const auto costOf = [&](unsigned long level, double share) {
-            return double(levels[level].size()) * share;
-        };
-
-        Jobs jobs;
-        const auto doJob = [&](const Jobs::Job& job) {
-            if (job.filter < 0)
-            {
-                scanners[job.level].copy_configuration(detector->oneLevel);
-                scanners[job.level].load(levels[job.level]);
-                for (size_t filter = 0; filter < filters; ++filter)
-                    jobs.Add({costOf(job.level, FILTER_SHARE), job.level, int(filter)});
-                return;
-            }
-            // As dlib's object_detector scans with each of its filters.
-            const Filter& filter = detector->filters[size_t(job.filter)];
-            const double threshold = filter.w(detector->oneLevel.get_num_dimensions());
-            std::vector<std::pair<double, dlib::rectangle>> hits;
-            scanners[job.level].detect(filter.get_detect_argument(), hits, threshold + LEAST_CONFIDENCE);
-            Pyramid pyramid;
-            std::vector<dlib::rect_detection>& mine = found[job.level * filters + size_t(job.filter)];
-            for (const auto& hit : hits)
-            {
-                dlib::rect_detection face;
-                face.detection_confidence = hit.first - threshold;
-                face.weight_index = unsigned(job.filter);
-                face.rect = pyramid.rect_up(hit.second, (unsigned int)job.level);
-                mine.push_back(face);
-            }
-        };
-        // Fewer helpers where the system gives fewer threads; none runs
-        // here, where the levels are made first.
-        std::vector<std::thread> helpers;
-        for (unsigned thread = 1; thread < detector->threads; ++thread)
-        {
-            std::thread helper;
-            if (!StartThread(helper, [&] { jobs.Work(doJob); }))
-                break;
-            helpers.push_back(std::move(helper));
-        }
-        // The levels are made here, each from the one before, while the
-        // helpers scan those already made.
-        {
-            std::exception_ptr failure;
-            try
-            {
-                dlib::swap(levels[0], grey);
-                jobs.Add({costOf(0, FEATURES_SHARE), 0, -1});
-                Pyramid pyramid;
-                for (unsigned long level = 1; level < count; ++level)
-                {
-                    pyramid(levels[level - 1], levels[level]);
-                    jobs.Add({costOf(level, FEATURES_SHARE), level, -1});
-                }
-            }
-            catch (...)
-            {
-                failure = std::current_exception();
-            }
-            jobs.NoMoreToCome();
-            if (!failure)
-                jobs.Work(doJob);
-            for (std::thread& helper : helpers)
-                helper.join();
-            if (failure)
-                std::rethrow_exception(failure);
-            if (jobs.Failure())
-                std::rethrow_exception(jobs.Failure());
-        }
-
-        // dlib's order: filter by filter, each filter's finds the surest
-        // first; then all of them the surest first, and none kept that
-        // overlaps one kept before it.
-        std::vector<dlib::rect_detection> all;
-        for (size_t filter = 0; filter < filters; ++filter)
-        {
-            const size_t first = all.size();
-            for (unsigned long level = 0; level < count; ++level)
-            {
-                const std::vector<dlib::rect_detection>& mine = found[level * filters + filter];
-                all.insert(all.end(), mine.begin(), mine.end());
-            }
-            std::stable_sort(all.begin() + long(first), all.end(),
-                             [](const dlib::rect_detection& a, const dlib::rect_detection& b) {
-                                 return a.detection_confidence > b.detection_confidence;
-                             });
-        }
-        if (filters > 1)
-            std::sort(all.rbegin(), all.rend());
-        std::vector<dlib::rect_detection> kept;
-        for (const dlib::rect_detection& face : all)
-            if (std::none_of(kept.begin(), kept.end(),
-                             [&](const dlib::rect_detection& other) { return detector->overlaps(other.rect, face.rect); }))
-                kept.push_back(face);
-
+        dlib::array2d<unsigned char> grey = GreyPicture(rgb, width, height, doubled != 0);
+        const std::vector<dlib::rect_detection> kept = InDlibsOrder(*detector, ScanLevels(*detector, grey));
         const int given = std::min(most, int(kept.size()));
+        const dlib::pyramid_down<2> halves;
         for (int i = 0; i < given; ++i)
         {
             const dlib::rectangle box =
