@@ -17,8 +17,8 @@ const int FRAMED_FACE_WIDTH = 36;
 const int LEAST_FOUND_FACE = 80;
 
 // Before the window first shows the picture, the detector is given a copy
-// of it of at most this many pixels, never enlarged: a search of it takes
-// about 50 ms on four cores. Afterwards, a finer copy of at most
+// of it of at most this many pixels, never enlarged: small enough for the
+// search not to keep the window from opening. Afterwards, a finer copy of at most
 // MOST_FINER_PIXELS is searched, enlarged for a small picture, so that
 // faces at least LEAST_FRAMED_FACE pixels wide, or a FACE_SHARE of a
 // photo's longer side, are found too.

@@ -135,9 +135,9 @@ private:
         if (!first || !first->hasIspe)
             return false;
         const HeifSize tile = first->ShownSize();
-        // A tile's own alpha picture is pasted with the tile's width,
-        // whatever its own (1.15 read past it; found by the fuzzer): no
-        // phone writes one, and it is refused.
+        // libheif 1.15 pastes a tile's own alpha picture with the tile's
+        // width, whatever its own, and reads past it: no phone writes one,
+        // and it is refused.
         for (uint32_t part : grid.madeOf)
         {
             const HeifItem* other = m_layout.Find(part);

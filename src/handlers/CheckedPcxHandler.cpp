@@ -57,7 +57,8 @@ bool CheckedPcxHandler::LoadFile(wxImage* image, wxInputStream& stream, bool ver
         const PcxSides sides = SidesOf(header);
         // The toolkit's reader decodes every line's bytes, each plane's, in
         // full: a header of a narrow picture with lines of 64 KB in three
-        // planes had it decode 1.6 GB from a 164-byte file, for seconds.
+        // planes makes it decode gigabytes, for seconds, from a file of a
+        // few hundred bytes.
         // The bytes are held to the rule for pixels.
         return s.SeekI(-wxFileOffset(sizeof header), wxFromCurrent) != wxInvalidOffset &&
                IsPlausibleClaim(sides.width, sides.height, s) &&
