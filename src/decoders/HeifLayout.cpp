@@ -105,6 +105,87 @@ struct Property
     size_t size;
 };
 
+// The properties of an 'ipco' box, numbered from 1 in their order.
+std::vector<Property> PropertiesIn(const Box& ipco)
+{
+    std::vector<Property> properties;
+    ByteReader children = ReaderOf(ipco);
+    Box box;
+    while (NextBox(children, box))
+    {
+        Property property;
+        std::memcpy(property.type, box.type, 4);
+        property.payload = box.payload;
+        property.size = size_t(box.end - box.payload);
+        properties.push_back(property);
+    }
+    return properties;
+}
+
+// Every 'ipma' box of the 'iprp' merged in order, the first entry of an
+// item its own; false where a box is one neither version reads alike.
+bool ReadAssociations(const Box& iprp, std::map<uint32_t, std::vector<uint64_t>>& associations)
+{
+    ByteReader boxes = ReaderOf(iprp);
+    Box box;
+    while (NextBox(boxes, box))
+    {
+        if (!IsType(box.type, "ipma"))
+            continue;
+        ByteReader reader = ReaderOf(box);
+        unsigned flags = 0;
+        const unsigned version = FullBoxVersion(reader, &flags);
+        if (version > 1)
+            return false;
+        const size_t idBytes = version == 0 ? 2 : 4;
+        const size_t indexBytes = (flags & 1) ? 2 : 1;
+        const uint64_t entries = reader.BigEndian(4);
+        if (entries >= 0x80000000u)
+            return false; // 1.15 reads a negative count as none
+        for (uint64_t e = 0; e < entries && reader.Ok() && reader.Left() > 0; ++e)
+        {
+            const uint32_t id = uint32_t(reader.BigEndian(idBytes));
+            const uint64_t count = reader.BigEndian(1);
+            std::vector<uint64_t> numbers;
+            for (uint64_t a = 0; a < count; ++a)
+                numbers.push_back(reader.BigEndian(indexBytes) & (indexBytes == 2 ? 0x7FFF : 0x7F));
+            if (!reader.Ok())
+                return false;
+            associations.emplace(id, numbers);
+        }
+    }
+    return true;
+}
+
+// What a property associated with a picture says of it: its size, its
+// turn, that it is an alpha picture, its coded stream's configuration;
+// false where the property is cut short.
+bool TakeProperty(const Property& property, HeifItem& item)
+{
+    ByteReader reader(property.payload, property.size);
+    if (IsType(property.type, "ispe"))
+    {
+        FullBoxVersion(reader);
+        item.ispe.width = reader.BigEndian(4);
+        item.ispe.height = reader.BigEndian(4);
+        item.hasIspe = true;
+    }
+    else if (IsType(property.type, "irot"))
+    {
+        item.quarterTurns = unsigned(reader.BigEndian(1) & 3);
+    }
+    else if (IsType(property.type, "auxC"))
+    {
+        FullBoxVersion(reader);
+        item.isAlpha = item.isAlpha || NamesAlpha(reader.Here(), reader.Left());
+    }
+    else if (IsType(property.type, "hvcC") || IsType(property.type, "av1C"))
+    {
+        item.configurations.push_back({IsType(property.type, "hvcC"), property.payload, property.size});
+    }
+    return reader.Ok();
+}
+
 } // namespace
 
 bool HeifItem::Is(const char* wanted) const
@@ -271,47 +352,13 @@ bool HeifLayout::ReadReferences()
 // boxes together, in order.
 bool HeifLayout::ReadProperties()
 {
-    Box iprp, ipco, box;
+    Box iprp, ipco;
     if (!FindBox(m_begin, m_end, "iprp", iprp) || !FindBox(iprp.payload, iprp.end, "ipco", ipco))
         return false;
-    std::vector<Property> properties;
-    ByteReader children = ReaderOf(ipco);
-    while (NextBox(children, box))
-    {
-        Property property;
-        std::memcpy(property.type, box.type, 4);
-        property.payload = box.payload;
-        property.size = size_t(box.end - box.payload);
-        properties.push_back(property);
-    }
+    const std::vector<Property> properties = PropertiesIn(ipco);
     std::map<uint32_t, std::vector<uint64_t>> associations;
-    ByteReader boxes = ReaderOf(iprp);
-    while (NextBox(boxes, box))
-    {
-        if (!IsType(box.type, "ipma"))
-            continue;
-        ByteReader reader = ReaderOf(box);
-        unsigned flags = 0;
-        const unsigned version = FullBoxVersion(reader, &flags);
-        if (version > 1)
-            return false;
-        const size_t idBytes = version == 0 ? 2 : 4;
-        const size_t indexBytes = (flags & 1) ? 2 : 1;
-        const uint64_t entries = reader.BigEndian(4);
-        if (entries >= 0x80000000u)
-            return false; // 1.15 reads a negative count as none
-        for (uint64_t e = 0; e < entries && reader.Ok() && reader.Left() > 0; ++e)
-        {
-            const uint32_t id = uint32_t(reader.BigEndian(idBytes));
-            const uint64_t count = reader.BigEndian(1);
-            std::vector<uint64_t> numbers;
-            for (uint64_t a = 0; a < count; ++a)
-                numbers.push_back(reader.BigEndian(indexBytes) & (indexBytes == 2 ? 0x7FFF : 0x7F));
-            if (!reader.Ok())
-                return false;
-            associations.emplace(id, numbers);
-        }
-    }
+    if (!ReadAssociations(iprp, associations))
+        return false;
     for (auto& entry : m_items)
     {
         HeifItem& item = entry.second;
@@ -322,31 +369,7 @@ bool HeifLayout::ReadProperties()
         {
             if (number > properties.size())
                 return false; // both versions refuse the file
-            if (number == 0)
-                continue;
-            const Property& property = properties[number - 1];
-            ByteReader reader(property.payload, property.size);
-            if (IsType(property.type, "ispe"))
-            {
-                FullBoxVersion(reader);
-                item.ispe.width = reader.BigEndian(4);
-                item.ispe.height = reader.BigEndian(4);
-                item.hasIspe = true;
-            }
-            else if (IsType(property.type, "irot"))
-            {
-                item.quarterTurns = unsigned(reader.BigEndian(1) & 3);
-            }
-            else if (IsType(property.type, "auxC"))
-            {
-                FullBoxVersion(reader);
-                item.isAlpha = item.isAlpha || NamesAlpha(reader.Here(), reader.Left());
-            }
-            else if (IsType(property.type, "hvcC") || IsType(property.type, "av1C"))
-            {
-                item.configurations.push_back({IsType(property.type, "hvcC"), property.payload, property.size});
-            }
-            if (!reader.Ok())
+            if (number != 0 && !TakeProperty(properties[number - 1], item))
                 return false;
         }
     }
