@@ -286,7 +286,11 @@ TEST(LauncherPlaces, DeeplyNestedFilesArePassedOver)
     WriteText(h + "/.config/heroic/GamesConfig/c.json", "{\"winePrefix\": \"" + h + "/hp/c\", \"x\": " + deep);
     MakePrefix(h + "/hp/c");
 
-    EXPECT_EQ(Relative(LauncherPrefixes(HomeWith(h)), h), std::vector<std::string>{"hp/c"});
+    // Time enough for the slowest (sanitized) build to read them all: the
+    // search's own clock would end it before the Heroic file there.
+    PrefixSearchLimits patient;
+    patient.time = std::chrono::seconds(60);
+    EXPECT_EQ(Relative(LauncherPrefixes(HomeWith(h), patient), h), std::vector<std::string>{"hp/c"});
 }
 
 TEST(LauncherPlaces, TheSearchStaysWithinItsBounds)
