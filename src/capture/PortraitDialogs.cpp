@@ -39,15 +39,22 @@ wxBitmap ScreenPixels(const wxImage& image, double screenScale)
     return wxBitmap(image, wxBITMAP_SCREEN_DEPTH, screenScale);
 }
 
+// The room a text of this measured width is given past it: Windows (and
+// Wine) draws a text a few pixels wider than it measures it, and cuts off
+// what passes the measured width.
+int SpareRoom(const wxWindow* text, int width)
+{
+    return std::max(text->GetCharWidth(), width / 40);
+}
+
 // Shows label as it stands (a path's "&" is no mnemonic), with room to
-// spare: Windows (and Wine) draws a text a few pixels wider than it
-// measures it, and cuts off what passes the measured width.
+// spare.
 void SetShownText(wxStaticText* text, const wxString& label)
 {
     text->SetLabelText(label);
     text->SetMinSize(wxDefaultSize);
     const wxSize measured = text->GetBestSize();
-    text->SetMinSize(wxSize(measured.x + std::max(text->GetCharWidth(), measured.x / 40), measured.y));
+    text->SetMinSize(wxSize(measured.x + SpareRoom(text, measured.x), measured.y));
 }
 
 // The width of the widest word of text in window's font: no line can be
@@ -78,7 +85,7 @@ wxBoxSizer* WithPortrait(wxWindow* dialog, const wxImage& portrait, bool enlarge
             const wxString text = _("As the game will show it, and enlarged");
             // Its lines no wider than the portraits above it, less the room
             // SetShownText leaves.
-            const int room = view->GetMinSize().x - std::max(caption->GetCharWidth(), view->GetMinSize().x / 40);
+            const int room = view->GetMinSize().x - SpareRoom(caption, view->GetMinSize().x);
             SetShownText(caption, WrappedText(text, std::max(room, LongestWord(caption, text)),
                                               [caption](const wxString& line) { return caption->GetTextExtent(line).x; }));
             shown->Add(caption, wxSizerFlags().Border(wxTOP));
