@@ -60,9 +60,14 @@ run_reader() {
   [ "$corpus" = batch ] && length=(-max_len=65536)
   if [ "$corpus" = heif ]; then
     # Edited as boxes from every HEIF picture the suites read, sound or
-    # refused. A few kilobytes of boxes must not take 300 MB of pixels.
+    # refused. A few kilobytes of boxes must not take 300 MB of pixels:
+    # that limit, on each allocation, is what finds a memory bomb here. The
+    # process itself grows by some 20 MB a minute of memory the sanitizer's
+    # allocator keeps back from libheif's, dav1d's and libde265's many
+    # sizes: a run that ended at 1 GiB after 41 minutes held 33 MB of live
+    # allocations. A 45-minute run is given room for that.
     length=(-max_len=65536)
-    limits=(-rss_limit_mb=1024 -malloc_limit_mb=300)
+    limits=(-rss_limit_mb=2048 -malloc_limit_mb=300)
     seeds=build-fuzz/seeds/heif
     rm -rf "$seeds"
     mkdir -p "$seeds"
