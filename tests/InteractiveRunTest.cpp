@@ -304,6 +304,19 @@ protected:
         EXPECT_EQ(status, expectedStatus);
     }
 
+    // Accepts the ID the dialog that opens offers, then the confirmation,
+    // and waits for the program to end as a save ends it.
+    void AcceptTheOfferedIdAndTheConfirmation(DesktopSession& session)
+    {
+        const std::string idDialog = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(idDialog.empty()) << "no ID dialog";
+        ASSERT_TRUE(session.Dismiss(idDialog, "Return")) << "ID dialog stayed open";
+        const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
+        ASSERT_FALSE(confirmation.empty()) << "no confirmation";
+        EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
+        ExpectEndsWith(session, 0);
+    }
+
     // Opens the picture and presses Return at once, which saves its top-left
     // corner for the one player the game knows; the portrait must be there.
     void SaveTheCorner(DesktopSession& session, const std::string& picture, const std::string& portrait)
@@ -345,14 +358,7 @@ TEST_F(InteractiveRunTest, TypicalRequestSavesTheAreaUnderTheBoxForTheLastLogin)
     session.Click();
 
     // No user files: the ID is asked for, the last login offered.
-    const std::string idDialog = session.WaitForNewWindow(APP_TITLE);
-    ASSERT_FALSE(idDialog.empty()) << "no ID dialog";
-    ASSERT_TRUE(session.Dismiss(idDialog, "Return")) << "ID dialog stayed open";
-    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
-    ASSERT_FALSE(confirmation.empty()) << "no confirmation";
-    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
-
-    ExpectEndsWith(session, 0);
+    ASSERT_NO_FATAL_FAILURE(AcceptTheOfferedIdAndTheConfirmation(session));
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(m_picture, 88, 41));
 }
 
@@ -380,14 +386,7 @@ TEST_F(InteractiveRunTest, CancelClickedOverThePictureLeavesTheBoxWhereItWas)
     // What the window hears of the pointer now resting over it comes first.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     session.Keys(frame, {"Return"});
-    const std::string again = session.WaitForNewWindow(APP_TITLE);
-    ASSERT_FALSE(again.empty()) << "no ID dialog the second time";
-    ASSERT_TRUE(session.Dismiss(again, "Return")) << "ID dialog stayed open";
-    const std::string confirmation = session.WaitForNewWindow(APP_TITLE);
-    ASSERT_FALSE(confirmation.empty()) << "no confirmation";
-    EXPECT_TRUE(session.Dismiss(confirmation, "Return"));
-
-    ExpectEndsWith(session, 0);
+    ASSERT_NO_FATAL_FAILURE(AcceptTheOfferedIdAndTheConfirmation(session));
     EXPECT_EQ(ReadBytes(UsersFolder() + "/player01.mug"), ExpectedPortrait(picture, 100, 100));
 }
 

@@ -32,11 +32,9 @@ check "holds the program, its catalogs and the toolkit's, README, LICENSE and th
 # English does (OK stays OK in several).
 untranslated=""
 for language in $languages; do
-  for label in '&Cancel'; do
-    said=$(unzip -p "$archive" "$language/LC_MESSAGES/Lumbrake-wxstd.mo" | msgunfmt - 2>/dev/null |
-           grep -x -A1 -F "msgid \"$label\"" | sed -n 's/^msgstr "\(.*\)"$/\1/p' | head -n 1)
-    { [ -n "$said" ] && [ "$said" != "$label" ]; } || untranslated+=" $language:$label"
-  done
+  said=$(unzip -p "$archive" "$language/LC_MESSAGES/Lumbrake-wxstd.mo" | msgunfmt - 2>/dev/null |
+         grep -x -A1 -F 'msgid "&Cancel"' | sed -n 's/^msgstr "\(.*\)"$/\1/p' | head -n 1)
+  { [ -n "$said" ] && [ "$said" != "&Cancel" ]; } || untranslated+=" $language"
 done
 [ -z "$untranslated" ]
 check "the toolkit's Cancel is translated in every language" $? "not in$untranslated"

@@ -62,8 +62,13 @@ public:
     {
         Value(nullptr);
         m_open.push_back({true, true, false});
+        ++m_mappings;
     }
-    void OnMapEnd() override { m_open.pop_back(); }
+    void OnMapEnd() override
+    {
+        m_open.pop_back();
+        --m_mappings;
+    }
 
 private:
     struct Open
@@ -80,11 +85,8 @@ private:
         if (m_open.empty() || !m_open.back().mapping)
             return;
         Open& in = m_open.back();
-        const size_t mappings = size_t(std::count_if(m_open.begin(), m_open.end(), [](const Open& open) {
-            return open.mapping;
-        }));
         if (in.atKey)
-            in.wanted = scalar && *scalar == m_key && (mappings > 1) == m_indented;
+            in.wanted = scalar && *scalar == m_key && (m_mappings > 1) == m_indented;
         else if (in.wanted && scalar)
             m_values.push_back(*scalar);
         in.atKey = !in.atKey;
@@ -93,6 +95,7 @@ private:
     const std::string m_key;
     const bool m_indented;
     std::vector<Open> m_open;
+    int m_mappings = 0; // of m_open
     std::vector<std::string> m_values;
 };
 
