@@ -3,8 +3,8 @@
 // batch run's corner, exactly as the formats' own decoders decode them.
 #include "formats/CornerDecoder.h"
 #include "decoders/HeifCanvas.h"
-#include "formats/LibraryFormat.h"
 #include "formats/LibraryPicture.h"
+#include "formats/PictureFormats.h"
 
 #include "LibraryFixtures.h"
 #include "TempDir.h"
@@ -21,7 +21,7 @@ struct HeadCase
 {
     const char* name;
     std::string head;
-    LibraryFormat expected;
+    const char* expected; // the format's name in the table; null for none
 };
 
 std::string Ftyp(const std::string& major, const std::string& compatible, uint32_t size = 0)
@@ -31,33 +31,33 @@ std::string Ftyp(const std::string& major, const std::string& compatible, uint32
     return std::string(sizeBytes, 4) + "ftyp" + major + std::string(4, '\0') + compatible;
 }
 
-TEST(LibraryFormat, RecognisedByTheFilesFirstBytes)
+TEST(PictureFormats, WebpAndHeifAreRecognisedByTheFilesFirstBytes)
 {
     const HeadCase cases[] = {
-        {"webp", std::string("RIFF\x24\0\0\0WEBPVP8 ", 16), LibraryFormat::WEBP},
-        {"riff_wave", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), LibraryFormat::NONE},
-        {"riff_cut", "RIFF\x24", LibraryFormat::NONE},
-        {"heic_major", Ftyp("heic", "mif1heic"), LibraryFormat::HEIF},
-        {"avif_major", Ftyp("avif", "mif1miaf"), LibraryFormat::HEIF},
-        {"iphone", Ftyp("heic", "mif1MiHEmiafMiHBheic"), LibraryFormat::HEIF},
-        {"heic_compatible_only", Ftyp("mp42", "isomheic"), LibraryFormat::HEIF},
-        {"mif1_only", Ftyp("mif1", ""), LibraryFormat::HEIF},
-        {"mp4_video", Ftyp("isom", "isomiso2avc1mp41"), LibraryFormat::NONE},
-        {"quicktime", Ftyp("qt  ", "qt  "), LibraryFormat::NONE},
+        {"webp", std::string("RIFF\x24\0\0\0WEBPVP8 ", 16), "WebP"},
+        {"riff_wave", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), nullptr},
+        {"riff_cut", "RIFF\x24", nullptr},
+        {"heic_major", Ftyp("heic", "mif1heic"), "HEIF (HEIC, AVIF)"},
+        {"avif_major", Ftyp("avif", "mif1miaf"), "HEIF (HEIC, AVIF)"},
+        {"iphone", Ftyp("heic", "mif1MiHEmiafMiHBheic"), "HEIF (HEIC, AVIF)"},
+        {"heic_compatible_only", Ftyp("mp42", "isomheic"), "HEIF (HEIC, AVIF)"},
+        {"mif1_only", Ftyp("mif1", ""), "HEIF (HEIC, AVIF)"},
+        {"mp4_video", Ftyp("isom", "isomiso2avc1mp41"), nullptr},
+        {"quicktime", Ftyp("qt  ", "qt  "), nullptr},
         // A brand past the box's end belongs to the next box.
-        {"brand_beyond_box", Ftyp("isom", "heic", 16) + "heic", LibraryFormat::NONE},
-        {"box_too_short", Ftyp("heic", "", 12), LibraryFormat::NONE},
+        {"brand_beyond_box", Ftyp("isom", "heic", 16) + "heic", nullptr},
+        {"box_too_short", Ftyp("heic", "", 12), nullptr},
         // A first byte of 10 makes a PCX picture of it for the toolkit.
-        {"box_claims_gigabytes", Ftyp("heic", "", 0x0A000010), LibraryFormat::NONE},
-        {"ftyp_cut", std::string("\0\0\0\x18" "ftyphe", 10), LibraryFormat::NONE},
-        {"jpeg", "\xFF\xD8\xFF\xE0", LibraryFormat::NONE},
-        {"empty", "", LibraryFormat::NONE},
+        {"box_claims_gigabytes", Ftyp("heic", "", 0x0A000010), "PCX"},
+        {"ftyp_cut", std::string("\0\0\0\x18" "ftyphe", 10), nullptr},
+        {"jpeg", "\xFF\xD8\xFF\xE0", "JPEG"},
+        {"empty", "", nullptr},
     };
     for (const HeadCase& c : cases)
     {
-        EXPECT_EQ(RecogniseLibraryFormat(reinterpret_cast<const unsigned char*>(c.head.data()), c.head.size()),
-                  c.expected)
-            << c.name;
+        const PictureFormat* format =
+            RecognisePictureFormat(reinterpret_cast<const unsigned char*>(c.head.data()), c.head.size());
+        EXPECT_EQ(format ? std::string(format->name) : "none", c.expected ? c.expected : "none") << c.name;
     }
 }
 
@@ -320,20 +320,21 @@ TEST(LibraryPicture, DamagedFilesAreRefusedWhole)
     {
         SCOPED_TRACE(file);
         const Bytes sound = ReadBytes(PictureFixture(file));
-        const LibraryFormat format = RecogniseLibraryFormat(sound.data(), sound.size());
-        ASSERT_NE(format, LibraryFormat::NONE);
+        const PictureFormat* format = RecognisePictureFormat(sound.data(), std::min(sound.size(), PICTURE_HEAD_BYTES));
+        ASSERT_TRUE(format && format->decoder);
+        const PictureDecoder& decoder = DecoderLibrary(format->decoder);
         Bytes header = sound, half = sound;
         header.resize(40);
         half.resize(sound.size() / 2);
         for (const Bytes& bytes : {header, half, Bytes(sound.begin(), sound.begin() + 16)})
         {
             LibraryPicture picture;
-            EXPECT_FALSE(DecodeLibraryPicture(format, bytes, 0, 0, picture));
+            EXPECT_FALSE(DecodeLibraryPicture(decoder, bytes, 0, 0, picture));
             EXPECT_EQ(picture.Pixels().rgb, nullptr);
             EXPECT_EQ(picture.Pixels().alpha, nullptr);
         }
         LibraryPicture picture;
-        EXPECT_TRUE(DecodeLibraryPicture(format, sound, 0, 0, picture));
+        EXPECT_TRUE(DecodeLibraryPicture(decoder, sound, 0, 0, picture));
     }
 }
 

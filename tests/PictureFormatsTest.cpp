@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One table of picture formats: the toolkit's readers, the batch run's
 // recognition, the file selector and the README all follow it.
+#include "formats/DecoderPart.h"
 #include "formats/PictureFormats.h"
 #include "handlers/ImageHandlers.h"
 
@@ -55,7 +56,7 @@ TEST(PictureFormats, TheToolkitHasOneReaderPerRowInTheTablesOrder)
     for (wxList::compatibility_iterator node = handlers.GetFirst(); node; node = node->GetNext(), ++row)
     {
         const wxImageHandler* handler = static_cast<wxImageHandler*>(node->GetData());
-        const std::unique_ptr<wxImageHandler> expected(NewImageHandler(PICTURE_FORMATS[row].reader));
+        const std::unique_ptr<wxImageHandler> expected(NewImageHandler(PICTURE_FORMATS[row]));
         EXPECT_EQ(handler->GetName(), expected->GetName()) << PICTURE_FORMATS[row].name;
         // Every name the toolkit's reader answers to is offered by the
         // file selector.
@@ -88,34 +89,62 @@ TEST(PictureFormats, RecognisedAsTheToolkitsReadersTakeThem)
     const wxImage picture = MakeGradient(20, 10);
     const struct
     {
-        PictureReader reader;
+        const char* format; // its name in the table
         Bytes file;
     } cases[] = {
-        {PictureReader::BMP, EncodeWithToolkit(picture, wxBITMAP_TYPE_BMP)},
-        {PictureReader::PNG, EncodeWithToolkit(picture, wxBITMAP_TYPE_PNG)},
-        {PictureReader::JPEG, EncodeWithToolkit(picture, wxBITMAP_TYPE_JPEG)},
-        {PictureReader::TIFF, EncodeWithToolkit(picture, wxBITMAP_TYPE_TIFF)},
-        {PictureReader::GIF, EncodeWithToolkit(picture, wxBITMAP_TYPE_GIF)},
-        {PictureReader::PNM, EncodeWithToolkit(picture, wxBITMAP_TYPE_PNM)},
-        {PictureReader::PCX, EncodeWithToolkit(picture, wxBITMAP_TYPE_PCX)},
-        {PictureReader::XPM, EncodeWithToolkit(picture, wxBITMAP_TYPE_XPM)},
-        {PictureReader::WEBP, ReadBytes(PictureFixture("small.webp"))},
-        {PictureReader::HEIF, ReadBytes(PictureFixture("odd.heic"))},
-        {PictureReader::HEIF, ReadBytes(PictureFixture("odd.avif"))},
-        {PictureReader::SPRITE, MakeSprite(SpriteLayout{})},
+        {"BMP", EncodeWithToolkit(picture, wxBITMAP_TYPE_BMP)},
+        {"PNG", EncodeWithToolkit(picture, wxBITMAP_TYPE_PNG)},
+        {"JPEG", EncodeWithToolkit(picture, wxBITMAP_TYPE_JPEG)},
+        {"TIFF", EncodeWithToolkit(picture, wxBITMAP_TYPE_TIFF)},
+        {"GIF", EncodeWithToolkit(picture, wxBITMAP_TYPE_GIF)},
+        {"PNM (PPM, PGM, PBM)", EncodeWithToolkit(picture, wxBITMAP_TYPE_PNM)},
+        {"PCX", EncodeWithToolkit(picture, wxBITMAP_TYPE_PCX)},
+        {"XPM", EncodeWithToolkit(picture, wxBITMAP_TYPE_XPM)},
+        {"WebP", ReadBytes(PictureFixture("small.webp"))},
+        {"HEIF (HEIC, AVIF)", ReadBytes(PictureFixture("odd.heic"))},
+        {"HEIF (HEIC, AVIF)", ReadBytes(PictureFixture("odd.avif"))},
+        {"KZT (the game's sprites)", MakeSprite(SpriteLayout{})},
     };
     for (const auto& c : cases)
     {
         ASSERT_FALSE(c.file.empty());
         const PictureFormat* format =
             RecognisePictureFormat(c.file.data(), std::min(c.file.size(), PICTURE_HEAD_BYTES));
-        ASSERT_NE(format, nullptr) << int(c.reader);
-        EXPECT_EQ(format->reader, c.reader) << format->name;
-        const std::unique_ptr<wxImageHandler> expected(NewImageHandler(c.reader));
+        ASSERT_NE(format, nullptr) << c.format;
+        EXPECT_STREQ(format->name, c.format);
+        const std::unique_ptr<wxImageHandler> expected(NewImageHandler(*format));
         EXPECT_EQ(ToolkitReaderOf(c.file), expected->GetName()) << format->name;
     }
     const unsigned char text[] = "plain text";
     EXPECT_EQ(RecognisePictureFormat(text, sizeof text - 1), nullptr);
+}
+
+// Every decoder library the table names is there, with what its rows need:
+// a whole picture from bytes where the toolkit reads the format through
+// it, and a batch run's corner by some way.
+TEST(PictureFormats, EveryDecoderLibraryTheTableNamesIsThere)
+{
+    for (size_t i = 0; i < PICTURE_FORMAT_COUNT; ++i)
+    {
+        const PictureFormat& format = PICTURE_FORMATS[i];
+        if (!format.decoder)
+            continue;
+        SCOPED_TRACE(format.name);
+        std::string why;
+        const PictureDecoder* decoder = FindPictureDecoder(format.decoder, why);
+        ASSERT_NE(decoder, nullptr) << why;
+        EXPECT_TRUE(decoder->decode || decoder->decodeFileCorner);
+        if (format.reader == PictureReader::DECODER)
+        {
+            EXPECT_NE(decoder->decode, nullptr);
+        }
+        // The window holds a picture in parts with all three or none.
+        EXPECT_EQ(!decoder->size, !decoder->decodeScaled);
+        EXPECT_EQ(!decoder->size, !decoder->decodeArea);
+    }
+    std::string why;
+    EXPECT_EQ(FindPictureDecoder("nonesuch", why), nullptr);
+    EXPECT_NE(why.find("nonesuch"), std::string::npos) << why;
 }
 
 // The README's list of formats is the table, row for row.

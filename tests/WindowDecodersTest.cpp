@@ -5,8 +5,8 @@
 // as the whole decode gives it.
 #include "formats/AreaAverage.h"
 #include "formats/HeldLibraryPicture.h"
+#include "formats/LibraryBytesPicture.h"
 #include "formats/LibraryPicture.h"
-#include "formats/WebpPicture.h"
 
 #include "LibraryFixtures.h"
 #include "TempDir.h"
@@ -20,10 +20,10 @@ namespace
 {
 
 // The picture's RGB, as the decoder gives it whole.
-RgbPixels WholeRgb(LibraryFormat format, const std::vector<unsigned char>& file)
+RgbPixels WholeRgb(const char* library, const std::vector<unsigned char>& file)
 {
     LibraryPicture picture;
-    if (!DecodeLibraryPicture(format, file, 0, 0, picture))
+    if (!DecodeLibraryPicture(DecoderLibrary(library), file, 0, 0, picture))
         return {};
     const DecodedPicture& pixels = picture.Pixels();
     return {pixels.width, pixels.height,
@@ -46,15 +46,15 @@ RgbPixels AreaOf(const RgbPixels& whole, PixelArea area)
     return out;
 }
 
-TEST(WebpPicture, AreasDecodeExactlyAsTheWholePicture)
+TEST(LibraryBytesPicture, AreasDecodeExactlyAsTheWholePicture)
 {
     for (const char* name : {"wide.webp", "lossy.webp", "lossy_alpha.webp", "lossless.webp", "lossless_alpha.webp"})
     {
         const std::vector<unsigned char> file = ReadBytes(PictureFixture(name));
-        const RgbPixels whole = WholeRgb(LibraryFormat::WEBP, file);
+        const RgbPixels whole = WholeRgb("webp", file);
         ASSERT_FALSE(whole.data.empty()) << name;
-        WebpPicture picture;
-        ASSERT_TRUE(picture.Open(file)) << name;
+        LibraryBytesPicture picture;
+        ASSERT_TRUE(picture.Open(DecoderLibrary("webp"), file)) << name;
         EXPECT_EQ(picture.Width(), whole.width) << name;
         EXPECT_EQ(picture.Height(), whole.height) << name;
         const int w = whole.width, h = whole.height;
@@ -71,16 +71,19 @@ TEST(WebpPicture, AreasDecodeExactlyAsTheWholePicture)
 
 // libwebp's scaling averages too: a view close to the program's own
 // average, at exactly the size asked for.
-TEST(WebpPicture, ScaledByTheLibraryToTheSizeShown)
+TEST(LibraryBytesPicture, ScaledByTheLibraryToTheSizeShown)
 {
     const std::vector<unsigned char> file = ReadBytes(PictureFixture("wide.webp"));
-    WebpPicture picture;
-    ASSERT_TRUE(picture.Open(file));
-    const RgbPixels whole = WholeRgb(LibraryFormat::WEBP, file);
+    LibraryBytesPicture picture;
+    ASSERT_TRUE(picture.Open(DecoderLibrary("webp"), file));
+    const RgbPixels whole = WholeRgb("webp", file);
+    // At full size the picture is the whole decode's.
+    EXPECT_EQ(picture.Scaled({1, 1}).data, whole.data);
     for (const ViewScale scale : {ViewScale{1, 3}, ViewScale{5, 6}, ViewScale{3, 8}})
     {
         const int width = ScaledLength(whole.width, scale), height = ScaledLength(whole.height, scale);
         const RgbPixels scaled = picture.DecodeScaled(width, height);
+        EXPECT_EQ(picture.Scaled(scale).data, scaled.data);
         ASSERT_EQ(scaled.width, width);
         ASSERT_EQ(scaled.height, height);
         ASSERT_EQ(scaled.data.size(), size_t(width) * height * 3);
@@ -93,13 +96,16 @@ TEST(WebpPicture, ScaledByTheLibraryToTheSizeShown)
 }
 
 // An animation is drawn whole on its canvas, by the toolkit's path; a file
-// that is not a WebP picture is not kept.
-TEST(WebpPicture, AnimationsAndOtherFilesAreNotKept)
+// that is not a WebP picture is not held, nor any picture by a library that
+// decodes none in parts.
+TEST(LibraryBytesPicture, AnimationsAndOtherFilesAreNotHeld)
 {
-    WebpPicture picture;
-    EXPECT_FALSE(picture.Open(ReadBytes(PictureFixture("animated.webp"))));
-    EXPECT_FALSE(picture.Open(ReadBytes(PictureFixture("odd.heic"))));
-    EXPECT_FALSE(picture.Open({}));
+    const PictureDecoder& webp = DecoderLibrary("webp");
+    LibraryBytesPicture picture;
+    EXPECT_FALSE(picture.Open(webp, ReadBytes(PictureFixture("animated.webp"))));
+    EXPECT_FALSE(picture.Open(webp, ReadBytes(PictureFixture("odd.heic"))));
+    EXPECT_FALSE(picture.Open(webp, {}));
+    EXPECT_FALSE(picture.Open(DecoderLibrary("heif"), ReadBytes(PictureFixture("odd.heic"))));
 }
 
 TEST(HeldLibraryPicture, HoldsThePictureAsTheWholeDecodeGivesIt)
@@ -108,9 +114,9 @@ TEST(HeldLibraryPicture, HoldsThePictureAsTheWholeDecodeGivesIt)
                              "alpha.avif"})
     {
         const std::vector<unsigned char> file = ReadBytes(PictureFixture(name));
-        const RgbPixels whole = WholeRgb(LibraryFormat::HEIF, file);
+        const RgbPixels whole = WholeRgb("heif", file);
         HeldLibraryPicture held;
-        ASSERT_TRUE(held.Decode(LibraryFormat::HEIF, file)) << name;
+        ASSERT_TRUE(held.Decode(DecoderLibrary("heif"), file)) << name;
         const RgbView view = held.View();
         ASSERT_EQ(view.width, whole.width) << name;
         ASSERT_EQ(view.height, whole.height) << name;
@@ -126,14 +132,15 @@ TEST(HeldLibraryPicture, HoldsThePictureAsTheWholeDecodeGivesIt)
 
 TEST(HeldLibraryPicture, RefusesWhatTheWholeDecodeRefuses)
 {
+    const PictureDecoder& heif = DecoderLibrary("heif");
     HeldLibraryPicture held;
-    EXPECT_FALSE(held.Decode(LibraryFormat::HEIF,
-                             ReadBytes(std::string(LUMBRAKE_REFUSED_FILES) + "/heic_claims_900_megapixels.heic")));
+    EXPECT_FALSE(held.Decode(heif, ReadBytes(std::string(LUMBRAKE_REFUSED_FILES) + "/heic_claims_900_megapixels.heic")));
     EXPECT_EQ(held.View().data, nullptr);
-    EXPECT_FALSE(held.Decode(LibraryFormat::WEBP, ReadBytes(PictureFixture("wide.webp"))));
+    // WebP's library holds no pictures.
+    EXPECT_FALSE(held.Decode(DecoderLibrary("webp"), ReadBytes(PictureFixture("wide.webp"))));
     std::vector<unsigned char> cut = ReadBytes(PictureFixture("wavefronts.heic"));
     cut.resize(cut.size() / 2);
-    EXPECT_FALSE(held.Decode(LibraryFormat::HEIF, cut));
+    EXPECT_FALSE(held.Decode(heif, cut));
 }
 
 } // namespace

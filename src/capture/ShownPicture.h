@@ -3,22 +3,28 @@
 // size is held whole, as the toolkit reads it. A larger JPEG, a camera's
 // photo most of all, is held as its file's bytes: the window shows it
 // decoded at a reduced size, and a capture decodes at full size only the
-// area under the box. A still WebP picture is held so too, at any size. A
-// HEIF picture is held in libheif's own buffer, without a copy. Other large
-// pictures are held whole and averaged down.
+// area under the box. A still picture its decoder library decodes in parts
+// (WebP) is held so too, at any size; one its library holds (HEIF), in the
+// library's own buffer, without a copy. Which library reads a format is
+// the format table's to say. Other large pictures are held whole and
+// averaged down.
 #ifndef LUMBRAKE_CAPTURE_SHOWNPICTURE_H
 #define LUMBRAKE_CAPTURE_SHOWNPICTURE_H
 
 #include "capture/ViewLadder.h"
+#include "formats/BytesPicture.h"
+#include "formats/DecodedPicture.h"
 #include "formats/HeldLibraryPicture.h"
 #include "formats/JpegPicture.h"
 #include "formats/Orientation.h"
-#include "formats/WebpPicture.h"
 #include "formats/RgbPixels.h"
 
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/string.h>
+
+#include <memory>
+#include <vector>
 
 class ShownPicture
 {
@@ -48,26 +54,22 @@ public:
     RgbPixels AveragedArea(ViewScale scale, PixelArea area) const;
 
 private:
-    enum class Storage
-    {
-        WHOLE,      // m_whole
-        JPEG_BYTES, // m_jpeg
-        WEBP_BYTES, // m_webp
-        HELD,       // m_held
-    };
-
+    // Holds a picture its decoder library holds or decodes in parts.
+    bool HoldThroughLibrary(const PictureDecoder& decoder, std::vector<unsigned char> bytes, wxSize room);
+    // Holds a JPEG as its bytes where it can be shown so, else has the
+    // toolkit read it from them.
+    bool HoldJpeg(std::unique_ptr<JpegPicture> jpeg, wxSize room);
     // Takes the picture the toolkit read into m_whole.
     bool TakeWhole(wxSize room);
     wxSize StoredSize() const;
-    // The stored picture's pixels under area at full size, black beyond it,
-    // from a picture held as bytes.
-    RgbPixels DecodeArea(PixelArea area) const;
+    // The pixels of a picture held decoded, the library's or the toolkit's.
+    RgbView Decoded() const;
 
-    Storage m_storage = Storage::WHOLE;
-    wxImage m_whole;
-    JpegPicture m_jpeg;
-    WebpPicture m_webp;
+    // A picture held as its file's bytes, or null; else the picture is the
+    // library's held one, if any, or the toolkit's whole one.
+    std::unique_ptr<BytesPicture> m_bytes;
     HeldLibraryPicture m_held;
+    wxImage m_whole;
     int m_orientation = UPRIGHT;
     OfferedRungs m_rungs;
 };

@@ -123,10 +123,8 @@ void ReleaseDecoding(void* decoding)
     delete static_cast<HeifDecoding*>(decoding);
 }
 
-} // namespace
-
-extern "C" int LumbrakeDecodeHeif(const unsigned char* data, size_t size, int cornerWidth, int cornerHeight,
-                                  PlausibleClaimFunction plausible, DecodedPicture* picture)
+int DecodeHeif(const unsigned char* data, size_t size, int cornerWidth, int cornerHeight,
+               PlausibleClaimFunction plausible, DecodedPicture* picture)
 {
     *picture = {};
     HeifDecoding decoding;
@@ -143,8 +141,7 @@ extern "C" int LumbrakeDecodeHeif(const unsigned char* data, size_t size, int co
                : PICTURE_NOT_DECODED;
 }
 
-extern "C" int LumbrakeDecodeHeifHeld(const unsigned char* data, size_t size, PlausibleClaimFunction plausible,
-                                      HeldPicture* picture)
+int DecodeHeld(const unsigned char* data, size_t size, PlausibleClaimFunction plausible, HeldPicture* picture)
 {
     *picture = {};
     HeifDecoding* decoding = new (std::nothrow) HeifDecoding;
@@ -161,4 +158,17 @@ extern "C" int LumbrakeDecodeHeifHeld(const unsigned char* data, size_t size, Pl
     decoding->KeepOnlyImage();
     *picture = {width, height, size_t(stride), rows, decoding, ReleaseDecoding};
     return PICTURE_DECODED;
+}
+
+} // namespace
+
+extern "C" const PictureDecoder* lumbrake_heif_decoder(void)
+{
+    static const PictureDecoder DECODER = [] {
+        PictureDecoder decoder = {};
+        decoder.decode = DecodeHeif;
+        decoder.decodeHeld = DecodeHeld;
+        return decoder;
+    }();
+    return &DECODER;
 }

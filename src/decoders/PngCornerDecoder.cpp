@@ -47,10 +47,7 @@ void LimitPngReader(png_structp png)
                                 int(sizeof UNUSED_PNG_CHUNKS / 5));
 }
 
-} // namespace
-
-extern "C" int LumbrakeDecodePngCorner(FILE* file, int width, int height, unsigned char* rgb, int* cornerWidth,
-                                       int* cornerHeight)
+int DecodeCorner(FILE* file, int width, int height, unsigned char* rgb, int* cornerWidth, int* cornerHeight)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, IgnorePngWarning);
     if (!png)
@@ -95,4 +92,16 @@ extern "C" int LumbrakeDecodePngCorner(FILE* file, int width, int height, unsign
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return PICTURE_DECODED;
+}
+
+} // namespace
+
+extern "C" const PictureDecoder* lumbrake_png_decoder(void)
+{
+    static const PictureDecoder DECODER = [] {
+        PictureDecoder decoder = {};
+        decoder.decodeFileCorner = DecodeCorner;
+        return decoder;
+    }();
+    return &DECODER;
 }

@@ -97,10 +97,8 @@ bool StillFeatures(const unsigned char* data, size_t size, WebPDecoderConfig& co
            !config.input.has_animation;
 }
 
-} // namespace
-
-extern "C" int LumbrakeDecodeWebp(const unsigned char* data, size_t size, int cornerWidth, int cornerHeight,
-                                  PlausibleClaimFunction plausible, DecodedPicture* picture)
+int DecodeWebp(const unsigned char* data, size_t size, int cornerWidth, int cornerHeight,
+               PlausibleClaimFunction plausible, DecodedPicture* picture)
 {
     *picture = {};
     WebPDecoderConfig config;
@@ -132,8 +130,7 @@ extern "C" int LumbrakeDecodeWebp(const unsigned char* data, size_t size, int co
     return copied ? PICTURE_DECODED : PICTURE_NOT_DECODED;
 }
 
-extern "C" int LumbrakeWebpSize(const unsigned char* data, size_t size, PlausibleClaimFunction plausible, int* width,
-                                int* height)
+int StillSize(const unsigned char* data, size_t size, PlausibleClaimFunction plausible, int* width, int* height)
 {
     WebPDecoderConfig config;
     if (!StillFeatures(data, size, config) || !plausible(config.input.width, config.input.height, size))
@@ -143,8 +140,7 @@ extern "C" int LumbrakeWebpSize(const unsigned char* data, size_t size, Plausibl
     return PICTURE_DECODED;
 }
 
-extern "C" int LumbrakeDecodeWebpScaled(const unsigned char* data, size_t size, int width, int height,
-                                        DecodedPicture* picture)
+int DecodeScaled(const unsigned char* data, size_t size, int width, int height, DecodedPicture* picture)
 {
     *picture = {};
     WebPDecoderConfig config;
@@ -158,8 +154,8 @@ extern "C" int LumbrakeDecodeWebpScaled(const unsigned char* data, size_t size, 
     return PICTURE_DECODED;
 }
 
-extern "C" int LumbrakeDecodeWebpArea(const unsigned char* data, size_t size, int left, int top, int width,
-                                      int height, DecodedPicture* picture)
+int DecodeArea(const unsigned char* data, size_t size, int left, int top, int width, int height,
+               DecodedPicture* picture)
 {
     *picture = {};
     WebPDecoderConfig config;
@@ -183,4 +179,19 @@ extern "C" int LumbrakeDecodeWebpArea(const unsigned char* data, size_t size, in
                                    width, height, *picture);
     std::free(rows);
     return copied ? PICTURE_DECODED : PICTURE_NOT_DECODED;
+}
+
+} // namespace
+
+extern "C" const PictureDecoder* lumbrake_webp_decoder(void)
+{
+    static const PictureDecoder DECODER = [] {
+        PictureDecoder decoder = {};
+        decoder.decode = DecodeWebp;
+        decoder.size = StillSize;
+        decoder.decodeScaled = DecodeScaled;
+        decoder.decodeArea = DecodeArea;
+        return decoder;
+    }();
+    return &DECODER;
 }

@@ -69,19 +69,16 @@ CornerResult DecodeJpegCorner(FILE* file, int width, int height, RgbPixels& corn
     return CornerResult::DECODED;
 }
 
-// --- PNG ------------------------------------------------------------------
+// --- Through a decoder library --------------------------------------------
 
-// In its own part (decoders/PngCornerDecoder.cpp), so that a JPEG's run
-// maps neither libpng nor zlib; where that part cannot be had, the toolkit
-// reads the picture.
-CornerResult DecodePngCorner(FILE* file, int width, int height, RgbPixels& corner)
+// From the open file where the library reads it so (PNG, in a part of its
+// own, so that a JPEG's run maps neither libpng nor zlib); where the
+// library's picture is one the toolkit reads differently (an interlaced
+// PNG), the toolkit reads it.
+CornerResult DecodeFileCorner(const PictureDecoder& decoder, FILE* file, int width, int height, RgbPixels& corner)
 {
-    std::string why;
-    const PngCornerDecoderFunction decode = FindPngCornerDecoder(why);
-    if (!decode)
-        return CornerResult::NOT_HANDLED;
     corner = {0, 0, std::vector<unsigned char>(size_t(width) * height * 3)};
-    switch (decode(file, width, height, corner.data.data(), &corner.width, &corner.height))
+    switch (decoder.decodeFileCorner(file, width, height, corner.data.data(), &corner.width, &corner.height))
     {
     case PICTURE_DECODED:
         corner.data.resize(size_t(corner.width) * corner.height * 3);
@@ -95,20 +92,31 @@ CornerResult DecodePngCorner(FILE* file, int width, int height, RgbPixels& corne
     }
 }
 
-// --- WebP, HEIF ------------------------------------------------------------
-
-// The library decodes no more of the picture than the corner needs, where
-// its format allows.
-CornerResult DecodeLibraryCorner(FILE* file, LibraryFormat format, int width, int height, RgbPixels& corner)
+// Else from the file's bytes: the library decodes no more of the picture
+// than the corner needs, where its format allows.
+CornerResult DecodeBytesCorner(const PictureDecoder& decoder, FILE* file, int width, int height, RgbPixels& corner)
 {
     std::vector<unsigned char> bytes;
     LibraryPicture picture;
-    if (!ReadRestOfFile(file, bytes) || !DecodeLibraryPicture(format, bytes, width, height, picture))
+    if (!ReadRestOfFile(file, bytes) || !DecodeLibraryPicture(decoder, bytes, width, height, picture))
         return CornerResult::FAILED;
     const DecodedPicture& pixels = picture.Pixels();
     corner = {pixels.width, pixels.height,
               std::vector<unsigned char>(pixels.rgb, pixels.rgb + size_t(pixels.width) * pixels.height * 3)};
     return CornerResult::DECODED;
+}
+
+// Where the library cannot be had, the toolkit reads the picture, or says
+// why not.
+CornerResult DecodeLibraryCorner(const char* library, FILE* file, int width, int height, RgbPixels& corner)
+{
+    std::string why;
+    const PictureDecoder* decoder = FindPictureDecoder(library, why);
+    if (decoder && decoder->decodeFileCorner)
+        return DecodeFileCorner(*decoder, file, width, height, corner);
+    if (decoder && decoder->decode)
+        return DecodeBytesCorner(*decoder, file, width, height, corner);
+    return CornerResult::NOT_HANDLED;
 }
 
 } // namespace
@@ -123,26 +131,14 @@ CornerResult DecodePictureCorner(const std::string& path, int width, int height,
 
 CornerResult DecodePictureCorner(FILE* file, int width, int height, RgbPixels& corner)
 {
-    unsigned char head[PICTURE_HEAD_BYTES] = {};
-    const size_t got = std::fread(head, 1, sizeof head, file);
-    std::rewind(file);
-
     // Recognised in the order the toolkit part's readers are asked, so that
     // a picture decoded here is the one they would have loaded.
-    const PictureFormat* format = RecognisePictureFormat(head, got);
+    const PictureFormat* format = RecognisePictureFile(file);
     if (!format)
         return CornerResult::NOT_HANDLED;
-    switch (format->reader)
-    {
-    case PictureReader::PNG:
-        return DecodePngCorner(file, width, height, corner);
-    case PictureReader::JPEG:
+    if (format->reader == PictureReader::JPEG)
         return DecodeJpegCorner(file, width, height, corner);
-    case PictureReader::WEBP:
-        return DecodeLibraryCorner(file, LibraryFormat::WEBP, width, height, corner);
-    case PictureReader::HEIF:
-        return DecodeLibraryCorner(file, LibraryFormat::HEIF, width, height, corner);
-    default:
-        return CornerResult::NOT_HANDLED;
-    }
+    if (format->decoder)
+        return DecodeLibraryCorner(format->decoder, file, width, height, corner);
+    return CornerResult::NOT_HANDLED;
 }

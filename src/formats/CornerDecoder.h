@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Decodes only a picture's top-left corner, for the batch conversion: the
-// first rows of a JPEG or a non-interlaced PNG, and no more. The
-// pixels are exactly those the toolkit's loader would put there; everything
-// the toolkit would load differently, or that this code does not handle,
-// is left to the toolkit. Needs only libjpeg and libpng; WebP and HEIF
-// pictures go to their own libraries' decoders, loaded only for them
-// (formats/DecoderPart.h), as the program's image handlers would.
+// first rows of a JPEG, with libjpeg, and no more; a picture of a format
+// the table gives a decoder library (formats/PictureFormats.h), through
+// that library, loaded only for it (formats/DecoderPart.h), as the
+// program's image handlers would. The pixels are exactly those the
+// toolkit's loader would put there; everything the toolkit would load
+// differently, or that this code does not handle, is left to the toolkit.
 #ifndef LUMBRAKE_FORMATS_CORNERDECODER_H
 #define LUMBRAKE_FORMATS_CORNERDECODER_H
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// What a picture library's decoder (WebpDecoder.cpp, HeifDecoder.cpp,
-// PngCornerDecoder.cpp) gives the program. On Linux each decoder is a shared library of its own,
-// loaded only when a picture needs it (formats/DecoderPart.h), so the
-// interface is plain C: nothing of the C++ runtime crosses it.
+// What a decoder library (decoders/*Decoder.cpp) gives the program: one
+// descriptor of its entry points. On Linux each decoder library is a shared
+// library of its own, loaded only when a picture needs it
+// (formats/DecoderPart.h), so the interface is plain C: nothing of the C++
+// runtime crosses it.
 #ifndef LUMBRAKE_FORMATS_DECODEDPICTURE_H
 #define LUMBRAKE_FORMATS_DECODEDPICTURE_H
 
@@ -74,24 +75,32 @@ typedef int (*AreaPictureDecoderFunction)(const unsigned char* data, size_t size
 // The top-left width x height pixels (fewer of a smaller picture) of the
 // picture in file, read from its start, into rgb, which holds width *
 // height * 3 bytes; their size in cornerWidth and cornerHeight.
-typedef int (*PngCornerDecoderFunction)(FILE* file, int width, int height, unsigned char* rgb, int* cornerWidth,
-                                        int* cornerHeight);
+typedef int (*FileCornerDecoderFunction)(FILE* file, int width, int height, unsigned char* rgb, int* cornerWidth,
+                                         int* cornerHeight);
 
-// The decoders' entries, by these names in their shared libraries.
-int LumbrakeDecodeWebp(const unsigned char* data, size_t size, int cornerWidth, int cornerHeight,
-                       PlausibleClaimFunction plausible, struct DecodedPicture* picture);
-int LumbrakeWebpSize(const unsigned char* data, size_t size, PlausibleClaimFunction plausible, int* width,
-                     int* height);
-int LumbrakeDecodeWebpScaled(const unsigned char* data, size_t size, int width, int height,
-                             struct DecodedPicture* picture);
-int LumbrakeDecodeWebpArea(const unsigned char* data, size_t size, int left, int top, int width, int height,
-                           struct DecodedPicture* picture);
-int LumbrakeDecodeHeif(const unsigned char* data, size_t size, int cornerWidth, int cornerHeight,
-                       PlausibleClaimFunction plausible, struct DecodedPicture* picture);
-int LumbrakeDecodeHeifHeld(const unsigned char* data, size_t size, PlausibleClaimFunction plausible,
-                           struct HeldPicture* picture);
-int LumbrakeDecodePngCorner(FILE* file, int width, int height, unsigned char* rgb, int* cornerWidth,
-                            int* cornerHeight);
+// A decoder library's entry points, each null where it has none.
+struct PictureDecoder
+{
+    // The whole picture or its corner, from the file's bytes: for the batch
+    // run and the toolkit's image handler.
+    PictureDecoderFunction decode;
+    // The batch run's corner read from the open file, without reading the
+    // rest of it; asked before decode.
+    FileCornerDecoderFunction decodeFileCorner;
+    // The window's, first choice: the whole picture held in the library's
+    // own buffer.
+    HeldPictureDecoderFunction decodeHeld;
+    // The window's, else: a still picture decoded in parts, the three
+    // together.
+    PictureSizeFunction size;
+    ScaledPictureDecoderFunction decodeScaled;
+    AreaPictureDecoderFunction decodeArea;
+};
+
+// A decoder library's one entry, named lumbrake_<name>_decoder after the
+// library's name in the format table (formats/PictureFormats.h): its
+// descriptor, which lasts as long as the program.
+typedef const struct PictureDecoder* (*PictureDecoderEntry)(void);
 }
 
 #endif

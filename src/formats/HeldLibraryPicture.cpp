@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "formats/HeldLibraryPicture.h"
 
-#include "formats/DecoderPart.h"
 #include "formats/LibraryPicture.h"
 
 HeldLibraryPicture::~HeldLibraryPicture()
@@ -16,12 +15,11 @@ void HeldLibraryPicture::Release()
     m_picture = {};
 }
 
-bool HeldLibraryPicture::Decode(LibraryFormat format, const std::vector<unsigned char>& bytes)
+bool HeldLibraryPicture::Decode(const PictureDecoder& decoder, const std::vector<unsigned char>& bytes)
 {
     Release();
-    const HeldPictureDecoderFunction decode = FindWindowDecoders(format).held;
-    return decode && !bytes.empty() &&
-           decode(bytes.data(), bytes.size(), IsPlausibleLibraryClaim, &m_picture) == PICTURE_DECODED;
+    return decoder.decodeHeld && !bytes.empty() &&
+           decoder.decodeHeld(bytes.data(), bytes.size(), IsPlausibleLibraryClaim, &m_picture) == PICTURE_DECODED;
 }
 
 RgbView HeldLibraryPicture::View() const

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <numeric>
 
 #include <jpeglib.h>
 
@@ -114,6 +115,21 @@ RgbPixels JpegPicture::DecodeAtEighths(int eighths) const
     // file it refuses for a stray frame header there is refused here.
     jpeg_finish_decompress(&info);
     return picture;
+}
+
+RgbPixels JpegPicture::Scaled(ViewScale scale) const
+{
+    const int width = ScaledLength(m_width, scale), height = ScaledLength(m_height, scale);
+    const int eighths = std::max(1, std::min(8, (8 * scale.numerator + scale.denominator - 1) / scale.denominator));
+    RgbPixels decoded = DecodeAtEighths(eighths);
+    if (decoded.data.empty())
+        return {};
+    const int numerator = 8 * scale.numerator;
+    const int denominator = eighths * scale.denominator;
+    if (numerator == denominator && decoded.width == width && decoded.height == height)
+        return decoded; // already the size shown
+    const int common = std::gcd(numerator, denominator);
+    return AreaAverage(decoded.View(), {numerator / common, denominator / common}, 0, 0, width, height);
 }
 
 RgbPixels JpegPicture::DecodeArea(PixelArea area) const

@@ -1,27 +1,28 @@
 // SPDX-License-Identifier: MIT
-// A JPEG picture kept as its file's bytes: decoded smaller for showing, and
-// at full size only where a capture needs it. Showing a camera photo then
-// never takes the memory of the whole decoded picture.
+// A JPEG picture held as its file's bytes (BytesPicture.h), read by the
+// program itself with libjpeg: decoded at eighths of its size for showing,
+// and at full size only where a capture needs it.
 #ifndef LUMBRAKE_FORMATS_JPEGPICTURE_H
 #define LUMBRAKE_FORMATS_JPEGPICTURE_H
 
+#include "formats/BytesPicture.h"
 #include "formats/Orientation.h"
 #include "formats/RgbPixels.h"
 
 #include <vector>
 
-class JpegPicture
+class JpegPicture : public BytesPicture
 {
 public:
-    // Reads the file's headers and keeps its bytes; false when they are not
-    // a JPEG's.
+    // Reads the file's headers and holds its bytes; false when they are
+    // not a JPEG's.
     bool Open(std::vector<unsigned char> file);
 
     // Whether libjpeg gives the picture's colours as the toolkit's reader
     // does: not for CMYK, which the toolkit converts with its own formula.
     bool HasPlainColours() const { return m_plainColours; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
     int Orientation() const { return m_orientation; }
     const std::vector<unsigned char>& Bytes() const { return m_file; }
 
@@ -30,9 +31,10 @@ public:
     // picture that decodes here then decodes in any area.
     RgbPixels DecodeAtEighths(int eighths) const;
 
-    // The area at full size, black beyond the picture, exactly as a full
-    // decode gives it. Empty if decoding fails.
-    RgbPixels DecodeArea(PixelArea area) const;
+    // From the smallest eighths not below the scale, averaged the rest of
+    // the way: libjpeg decodes at eighths far faster than at full size.
+    RgbPixels Scaled(ViewScale scale) const override;
+    RgbPixels DecodeArea(PixelArea area) const override;
 
 private:
     std::vector<unsigned char> m_file;

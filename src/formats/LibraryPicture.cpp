@@ -2,7 +2,6 @@
 #include "formats/LibraryPicture.h"
 
 #include "formats/PixelClaim.h"
-#include "formats/DecoderPart.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,15 +37,13 @@ DecodedPicture LibraryPicture::Release()
     return released;
 }
 
-bool DecodeLibraryPicture(LibraryFormat format, const std::vector<unsigned char>& bytes, int cornerWidth,
+bool DecodeLibraryPicture(const PictureDecoder& decoder, const std::vector<unsigned char>& bytes, int cornerWidth,
                           int cornerHeight, LibraryPicture& picture)
 {
-    std::string why;
-    const PictureDecoderFunction decode = FindPictureDecoder(format, why);
-    if (!decode || bytes.empty())
+    if (!decoder.decode || bytes.empty())
         return false;
     picture.Reset();
-    return decode(bytes.data(), bytes.size(), cornerWidth, cornerHeight, IsPlausibleLibraryClaim,
+    return decoder.decode(bytes.data(), bytes.size(), cornerWidth, cornerHeight, IsPlausibleLibraryClaim,
                   &picture.Pixels()) == PICTURE_DECODED &&
            picture.Pixels().rgb;
 }

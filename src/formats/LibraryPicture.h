@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Decoding a picture of a format read through its own library
-// (LibraryFormat.h), from the file's bytes, with the pixel-claim rule
-// (PixelClaim.h) asked before the picture is allocated. Free of the window
-// toolkit: the batch run and the toolkit's image handler both use it.
+// Decoding a picture through its decoder library (DecodedPicture.h), from
+// the file's bytes, with the pixel-claim rule (PixelClaim.h) asked before
+// the picture is allocated. Free of the window toolkit: the batch run and
+// the toolkit's image handler both use it.
 #ifndef LUMBRAKE_FORMATS_LIBRARYPICTURE_H
 #define LUMBRAKE_FORMATS_LIBRARYPICTURE_H
 
 #include "formats/DecodedPicture.h"
-#include "formats/LibraryFormat.h"
 
 #include <cstdio>
 #include <functional>
@@ -42,9 +41,9 @@ private:
 };
 
 // The picture in bytes, or only its top-left cornerWidth x cornerHeight
-// pixels when both are above zero; false when the decoder cannot be
-// loaded or the picture cannot be decoded.
-bool DecodeLibraryPicture(LibraryFormat format, const std::vector<unsigned char>& bytes, int cornerWidth,
+// pixels when both are above zero; false when the library decodes no
+// pictures from bytes or cannot decode this one.
+bool DecodeLibraryPicture(const PictureDecoder& decoder, const std::vector<unsigned char>& bytes, int cornerWidth,
                           int cornerHeight, LibraryPicture& picture);
 
 // Everything read gives (asked for at most so many bytes, it gives how many

@@ -15,9 +15,9 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 
-wxImageHandler* NewImageHandler(PictureReader reader)
+wxImageHandler* NewImageHandler(const PictureFormat& format)
 {
-    switch (reader)
+    switch (format.reader)
     {
     case PictureReader::BMP: return new CheckedBmpHandler;
     case PictureReader::PNG: return new CheckedPngHandler;
@@ -27,8 +27,7 @@ wxImageHandler* NewImageHandler(PictureReader reader)
     case PictureReader::PNM: return new CheckedPnmHandler;
     case PictureReader::PCX: return new CheckedPcxHandler;
     case PictureReader::XPM: return new CheckedXpmHandler;
-    case PictureReader::WEBP: return new WebpImageHandler;
-    case PictureReader::HEIF: return new HeifImageHandler;
+    case PictureReader::DECODER: return new LibraryImageHandler(format);
     case PictureReader::SPRITE: return new SpriteImageHandler;
     }
     return nullptr;
@@ -45,7 +44,7 @@ void RegisterImageHandlers()
     if (wxImageHandler* toolkitBmp = wxImage::FindHandler(wxBITMAP_TYPE_BMP))
         wxImage::RemoveHandler(toolkitBmp->GetName());
     for (size_t i = 0; i < PICTURE_FORMAT_COUNT; ++i)
-        wxImage::AddHandler(NewImageHandler(PICTURE_FORMATS[i].reader));
+        wxImage::AddHandler(NewImageHandler(PICTURE_FORMATS[i]));
 }
 
 wxString PictureFileFilters()

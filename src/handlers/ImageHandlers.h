@@ -9,8 +9,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-// A new handler for reader, for the toolkit to own.
-wxImageHandler* NewImageHandler(PictureReader reader);
+// A new handler for the format's row, for the toolkit to own.
+wxImageHandler* NewImageHandler(const PictureFormat& format);
 
 // Registers a handler for every format, in the table's order, in place of
 // the toolkit's own BMP reader; once per process.

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "handlers/LibraryImageHandler.h"
 
+#include "formats/DecoderPart.h"
 #include "formats/LibraryPicture.h"
 
 #include <wx/stream.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace
@@ -26,29 +29,30 @@ bool ReadRestOfStream(wxInputStream& stream, std::vector<unsigned char>& bytes)
 
 } // namespace
 
-LibraryImageHandler::LibraryImageHandler(LibraryFormat format, wxBitmapType type, const wxString& name,
-                                         const wxString& extension, const wxString& mimeType)
-    : m_format(format)
+LibraryImageHandler::LibraryImageHandler(const PictureFormat& format) : m_format(format)
 {
-    SetName(name);
-    SetExtension(extension);
-    SetMimeType(mimeType);
-    SetType(type);
+    const wxString name(format.name);
+    const wxString extensions(format.extensions);
+    SetName(name.BeforeFirst(' ') + " file");
+    SetExtension(extensions.BeforeFirst(';'));
+    SetType(wxBitmapType(wxBITMAP_TYPE_MAX + 1 + std::distance(PICTURE_FORMATS, &format)));
 }
 
 bool LibraryImageHandler::DoCanRead(wxInputStream& stream)
 {
-    unsigned char head[LIBRARY_FORMAT_HEAD_BYTES];
+    unsigned char head[PICTURE_HEAD_BYTES];
     const size_t got = stream.Read(head, sizeof head).LastRead();
-    return RecogniseLibraryFormat(head, got) == m_format;
+    return m_format.recognise(head, got);
 }
 
 bool LibraryImageHandler::LoadFile(wxImage* image, wxInputStream& stream, bool, int)
 {
     image->Destroy();
+    std::string why;
+    const PictureDecoder* decoder = FindPictureDecoder(m_format.decoder, why);
     std::vector<unsigned char> bytes;
     LibraryPicture picture;
-    if (!ReadRestOfStream(stream, bytes) || !DecodeLibraryPicture(m_format, bytes, 0, 0, picture))
+    if (!decoder || !ReadRestOfStream(stream, bytes) || !DecodeLibraryPicture(*decoder, bytes, 0, 0, picture))
         return false;
     bytes = std::vector<unsigned char>();
     // The toolkit frees both buffers with free(), as they were allocated.

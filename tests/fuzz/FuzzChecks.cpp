@@ -7,11 +7,12 @@
 #include "host/wine/WineRegistry.h"
 #include "handlers/CheckedPngHandler.h"
 #include "formats/CornerDecoder.h"
+#include "formats/DecoderPart.h"
 #include "formats/HeldLibraryPicture.h"
-#include "formats/WebpPicture.h"
+#include "formats/LibraryBytesPicture.h"
 #include "handlers/ImagePixels.h"
 #include "formats/JpegErrors.h"
-#include "formats/LibraryFormat.h"
+#include "formats/PictureFormats.h"
 #include "handlers/LibraryImageHandler.h"
 #include "formats/Orientation.h"
 #include "formats/PortraitFile.h"
@@ -123,14 +124,20 @@ std::string CheckWineRegistryReader(const uint8_t* data, size_t size)
 namespace
 {
 
-// The window's own decoders of the same bytes, against the toolkit's whole
-// picture: what they decode are its pixels.
+// The window's own decoders of the same bytes, through the decoder library
+// the table gives their format, against the toolkit's whole picture: what
+// they decode are its pixels.
 std::string CheckWindowDecoders(const uint8_t* data, size_t size, const wxImage& whole)
 {
+    const PictureFormat* format = RecognisePictureFormat(data, std::min(size, PICTURE_HEAD_BYTES));
+    std::string why;
+    const PictureDecoder* decoder = format && format->decoder ? FindPictureDecoder(format->decoder, why) : nullptr;
+    if (!decoder)
+        return "";
     const std::vector<unsigned char> bytes(data, data + size);
     const int width = whole.GetWidth(), height = whole.GetHeight();
     HeldLibraryPicture held;
-    if (held.Decode(LibraryFormat::HEIF, bytes))
+    if (held.Decode(*decoder, bytes))
     {
         const RgbView view = held.View();
         // Its size only: libde265 decodes some damaged streams, without a
@@ -141,23 +148,23 @@ std::string CheckWindowDecoders(const uint8_t* data, size_t size, const wxImage&
         if (view.width != width || view.height != height)
             return "the held picture's size differs from the toolkit's";
     }
-    WebpPicture webp;
-    if (!webp.Open(bytes))
+    LibraryBytesPicture parts;
+    if (!parts.Open(*decoder, bytes))
         return "";
-    if (webp.Width() != width || webp.Height() != height)
-        return "the kept WebP picture's size differs from the toolkit's";
+    if (parts.Width() != width || parts.Height() != height)
+        return "the size of a picture held in parts differs from the toolkit's";
     const PixelArea area{width / 3, height / 3, BOX_WIDTH, BOX_HEIGHT};
-    const RgbPixels decoded = webp.DecodeArea(area);
+    const RgbPixels decoded = parts.DecodeArea(area);
     if (decoded.data.size() != size_t(BOX_WIDTH) * BOX_HEIGHT * 3)
-        return "an area of a WebP picture the toolkit reads did not decode";
+        return "an area of a picture the toolkit reads did not decode";
     const PixelArea inside = InsidePicture(area, width, height);
     for (int y = 0; y < inside.height; ++y)
         if (std::memcmp(decoded.data.data() + size_t(inside.y - area.y + y) * BOX_WIDTH * 3,
                         whole.GetData() + (size_t(inside.y + y) * width + inside.x) * 3, size_t(inside.width) * 3) != 0)
-            return "a WebP area's pixels differ from the toolkit's";
-    const RgbPixels scaled = webp.DecodeScaled(std::max(1, width / 3), std::max(1, height / 3));
+            return "an area's pixels differ from the toolkit's";
+    const RgbPixels scaled = parts.DecodeScaled(std::max(1, width / 3), std::max(1, height / 3));
     if (scaled.width != std::max(1, width / 3) || scaled.height != std::max(1, height / 3))
-        return "a WebP picture the toolkit reads did not decode scaled";
+        return "a picture the toolkit reads did not decode scaled";
     return "";
 }
 
@@ -185,10 +192,13 @@ std::string CheckCornerDecoder(const uint8_t* data, size_t size)
         wxImage::AddHandler(new CheckedPngHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
         wxImage::AddHandler(new wxJPEGHandler);
-    if (!wxImage::FindHandler(WEBP_BITMAP_TYPE))
-        wxImage::AddHandler(new WebpImageHandler);
-    if (!wxImage::FindHandler(HEIF_BITMAP_TYPE))
-        wxImage::AddHandler(new HeifImageHandler);
+    static const bool libraryHandlersAdded = [] {
+        for (size_t i = 0; i < PICTURE_FORMAT_COUNT; ++i)
+            if (PICTURE_FORMATS[i].reader == PictureReader::DECODER)
+                wxImage::AddHandler(new LibraryImageHandler(PICTURE_FORMATS[i]));
+        return true;
+    }();
+    (void)libraryHandlersAdded;
     wxImage whole;
     whole.SetLoadFlags(whole.GetLoadFlags() & ~wxImage::Load_Verbose);
     wxMemoryInputStream stream(data, size);
@@ -200,7 +210,8 @@ std::string CheckCornerDecoder(const uint8_t* data, size_t size)
     // streams, without a word, from memory it never wrote, to other pixels
     // at a decode now and then (CheckWindowDecoders). The corner's pixels
     // are held to the whole picture's on sound files (LibraryFormatsTest).
-    if (RecogniseLibraryFormat(data, size) == LibraryFormat::HEIF)
+    const PictureFormat* format = RecognisePictureFormat(data, std::min(size, PICTURE_HEAD_BYTES));
+    if (format && format->decoder && std::strcmp(format->decoder, "heif") == 0)
         return CheckWindowDecoders(data, size, whole);
     for (int y = 0; y < corner.height; ++y)
         if (std::memcmp(corner.data.data() + size_t(y) * corner.width * 3,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "LibraryFixtures.h"
 
+#include "formats/DecoderPart.h"
+
 #include "RunProgram.h"
 #include "TempDir.h"
 
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <ostream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 const LibraryFixture LIBRARY_FIXTURES[] = {
     {"lossy.webp", 131, 97, false, 0},
@@ -39,6 +43,16 @@ const size_t LIBRARY_FIXTURE_COUNT = sizeof LIBRARY_FIXTURES / sizeof LIBRARY_FI
 void PrintTo(const LibraryFixture& fixture, std::ostream* out)
 {
     *out << fixture.file;
+}
+
+const PictureDecoder& DecoderLibrary(const char* name)
+{
+    static const PictureDecoder NONE = {};
+    std::string why;
+    const PictureDecoder* decoder = FindPictureDecoder(name, why);
+    if (!decoder)
+        ADD_FAILURE() << why;
+    return decoder ? *decoder : NONE;
 }
 
 std::string PictureFixture(const std::string& file)

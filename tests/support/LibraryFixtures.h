@@ -5,6 +5,8 @@
 #ifndef LUMBRAKE_TESTS_LIBRARYFIXTURES_H
 #define LUMBRAKE_TESTS_LIBRARYFIXTURES_H
 
+#include "formats/DecodedPicture.h"
+
 #include <wx/image.h>
 
 #include <string>
@@ -24,6 +26,11 @@ extern const LibraryFixture LIBRARY_FIXTURES[];
 extern const size_t LIBRARY_FIXTURE_COUNT;
 
 void PrintTo(const LibraryFixture& fixture, std::ostream* out);
+
+// The descriptor of the decoder library of that name (as the format table
+// names it), linked into the tests; one of no entries, with the test's
+// failure, where there is none.
+const PictureDecoder& DecoderLibrary(const char* name);
 
 // The fixture's path.
 std::string PictureFixture(const std::string& file);

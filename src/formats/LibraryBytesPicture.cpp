@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "formats/WebpPicture.h"
+#include "formats/LibraryBytesPicture.h"
 
 #include "formats/LibraryPicture.h"
 
@@ -18,33 +18,42 @@ RgbPixels PixelsOf(const DecodedPicture& decoded)
 
 } // namespace
 
-bool WebpPicture::Open(std::vector<unsigned char> file)
+bool LibraryBytesPicture::Open(const PictureDecoder& decoder, std::vector<unsigned char> file)
 {
-    m_decoders = FindWindowDecoders(LibraryFormat::WEBP);
-    if (!m_decoders.size || !m_decoders.scaled || !m_decoders.area || file.empty() ||
-        m_decoders.size(file.data(), file.size(), IsPlausibleLibraryClaim, &m_width, &m_height) != PICTURE_DECODED)
+    if (!decoder.size || !decoder.decodeScaled || !decoder.decodeArea || file.empty() ||
+        decoder.size(file.data(), file.size(), IsPlausibleLibraryClaim, &m_width, &m_height) != PICTURE_DECODED)
         return false;
+    m_decoder = &decoder;
     m_file = std::move(file);
     return true;
 }
 
-RgbPixels WebpPicture::DecodeScaled(int width, int height) const
+RgbPixels LibraryBytesPicture::Scaled(ViewScale scale) const
+{
+    const int width = ScaledLength(m_width, scale), height = ScaledLength(m_height, scale);
+    // The library scales while it decodes, in one pass at the size shown.
+    if (scale == ViewScale{1, 1})
+        return DecodeArea({0, 0, width, height});
+    return DecodeScaled(width, height);
+}
+
+RgbPixels LibraryBytesPicture::DecodeScaled(int width, int height) const
 {
     LibraryPicture decoded;
-    if (m_decoders.scaled(m_file.data(), m_file.size(), width, height, &decoded.Pixels()) != PICTURE_DECODED)
+    if (m_decoder->decodeScaled(m_file.data(), m_file.size(), width, height, &decoded.Pixels()) != PICTURE_DECODED)
         return {};
     return PixelsOf(decoded.Pixels());
 }
 
-RgbPixels WebpPicture::DecodeArea(PixelArea area) const
+RgbPixels LibraryBytesPicture::DecodeArea(PixelArea area) const
 {
     RgbPixels pixels{area.width, area.height, std::vector<unsigned char>(size_t(area.width) * area.height * 3)};
     const PixelArea inside = InsidePicture(area, m_width, m_height);
     if (inside.width == 0 || inside.height == 0)
         return pixels; // wholly beyond the picture: black
     LibraryPicture decoded;
-    if (m_decoders.area(m_file.data(), m_file.size(), inside.x, inside.y, inside.width, inside.height,
-                        &decoded.Pixels()) != PICTURE_DECODED)
+    if (m_decoder->decodeArea(m_file.data(), m_file.size(), inside.x, inside.y, inside.width, inside.height,
+                              &decoded.Pixels()) != PICTURE_DECODED)
         return {};
     const size_t rowBytes = size_t(inside.width) * 3;
     for (int y = 0; y < inside.height; ++y)
