@@ -30,7 +30,7 @@ class ShownPicture
 {
 public:
     // Reads the picture for a window whose inside may take room on the
-    // screen; false if it can't be read.
+    // screen, once; false if it can't be read.
     bool Load(const wxString& path, wxSize room);
 
     // How the stored picture is to be turned to show upright.
