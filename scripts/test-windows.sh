@@ -32,9 +32,20 @@ fi
 #   display waits for a file selector nobody answers;
 # - the toolkit's part as a library of its own: the Windows program is built
 #   in one piece.
+# Wine's server runs for the whole of the batch tests, started here, as for
+# the window tests below: several tests run the program under a file size
+# limit, and a server that such a program started would inherit it and be
+# killed when it next saved the prefix's registry, taking the program then
+# running with it (a run ended with status 1, having written nothing).
+wineserver --persistent
+batch_status=0
 LUMBRAKE_EXE="$PWD/build-windows/lumbrake.exe" LUMBRAKE_RUNNER="$(command -v wine)" \
   build/tests/batch_tests \
-  --gtest_filter='-BatchRun.NamesAreBytesWhateverTheLocale:BatchRun.ReplacingKeepsPermissionsAndWritesThroughLinks:BatchRun.TwoArgumentsAreNotABatchRun:ToolkitPart/*'
+  --gtest_filter='-BatchRun.NamesAreBytesWhateverTheLocale:BatchRun.ReplacingKeepsPermissionsAndWritesThroughLinks:BatchRun.TwoArgumentsAreNotABatchRun:ToolkitPart/*' ||
+  batch_status=$?
+wineserver --kill
+wineserver --wait
+[ "$batch_status" = 0 ] || exit "$batch_status"
 
 # Explorer shows an exe's first icon group: it must be the program's own,
 # not one of the toolkit's.
