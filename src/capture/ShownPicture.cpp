@@ -6,15 +6,14 @@
 #include "formats/LibraryBytesPicture.h"
 #include "formats/LibraryPicture.h"
 #include "formats/PictureFormats.h"
+#include "formats/PixelClaim.h"
 #include "handlers/ImagePixels.h"
-#include "handlers/StreamPixelClaim.h"
 #include "host/Files.h"
 
 #include <wx/mstream.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -61,9 +60,12 @@ bool ShownPicture::Load(const wxString& path, wxSize room)
     const PictureFormat* format = HeldFileBytes(path, decoder, bytes);
     if (decoder && HoldThroughLibrary(*decoder, std::move(bytes), room))
         return true;
-    auto jpeg = std::make_unique<JpegPicture>();
-    if (format && format->reader == PictureReader::JPEG && jpeg->Open(std::move(bytes)))
-        return HoldJpeg(std::move(jpeg), room);
+    if (format && format->reader == PictureReader::JPEG)
+    {
+        auto jpeg = std::make_unique<JpegPicture>();
+        if (jpeg->Open(std::move(bytes)))
+            return HoldJpeg(std::move(jpeg), room);
+    }
     // Any other picture, an animation, or one of these that its library
     // could not decode here: the toolkit reads it and says why not.
     return m_whole.LoadFile(path, wxBITMAP_TYPE_ANY) && TakeWhole(room);
